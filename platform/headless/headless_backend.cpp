@@ -1,0 +1,2 @@
+// Placeholder translation unit until the headless backend lands.
+namespace platform {}
