@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -20,6 +21,11 @@ const std::string kSkillTreesFile = "skill_trees.json";
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string num(std::int64_t v) { return std::to_string(v); }
+std::string decimal(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 template <class E> std::string nameOf(E value) { return std::string(enumName(value)); }
 
 class Checker {
@@ -272,7 +278,7 @@ private:
                 // tree can give must still leave a positive time.
                 const std::int32_t top = tree->GetAttributeBasedLevelFromIndex(p.RefreshTimeAttributeType(), static_cast<std::int32_t>(tree->skillAttributes.size()));
                 const float lowest = p.GetLevelRefreshTimeForLevel(top);
-                if (lowest <= 0.0F) spot.child("_refreshTimeAttribute").problem("refresh time falls to " + std::to_string(lowest) + " s at level " + num(top) + ", the highest the skill tree gives");
+                if (lowest <= 0.0F) spot.child("_refreshTimeAttribute").problem("refresh time falls to " + decimal(lowest) + " s at level " + num(top) + ", the highest the skill tree gives");
             }
         }
         for (std::int32_t type = 0; type < enumCount<POWERUP_TYPE>(); ++type) {
