@@ -51,4 +51,17 @@ TEST(RealGameData, HoldsTheWholeGame) {
     EXPECT_TRUE(flying && meleeBoss && rangedBoss && blaster && poisonGuard && normalWalk && aggressiveWalk && crawler && poisonThrower);
 }
 
+TEST(RealGameData, ZoneRewardReadsStayInsideTheTables) {
+    const GameDataLoadResult result = loadGameData(std::filesystem::path(PS_SOURCE_ASSET_DIR));
+    ASSERT_NE(result.database, nullptr) << result.report.text();
+    const GameDatabase& db = *result.database;
+    // After the last zone of world 1 falls, the area id is one past the last zone.
+    EXPECT_EQ(db.rewardForZone(1, 6).assetId, "w1a5-reward");
+    EXPECT_EQ(db.rewardForZone(1, 0).assetId, "w1a1-reward");
+    EXPECT_EQ(db.rewardForZone(0, 2).assetId, "w1a2-reward");
+    EXPECT_EQ(db.rewardForZone(9, 9).assetId, "w4a6-reward");
+    EXPECT_EQ(db.enemyBasesOfZone(1, 1).front()->assetId, "w1a1-base1");
+    EXPECT_TRUE(db.enemyBasesOfZone(1, 6).empty());
+}
+
 }  // namespace
