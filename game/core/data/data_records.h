@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/core/data/game_progress.h"
+#include "game/core/data/wave_event.h"
 #include "game/core/enums.h"
 
 using TemplateId = std::string;
@@ -226,6 +227,12 @@ struct WaveData {
     std::int32_t spawnAfter = 1;
 
     bool IsBossIncluced() const { return !boss.empty(); }
+
+    // Shared by every wave of the scene; enemy bases raise and listen to them.
+    static WaveEvent OnWaveStarted;
+    static WaveEvent OnWaveEnded;
+    // Drops every listener (scene unload, tests).
+    static void ResetStaticState();
 };
 
 struct TurretSpawnData {

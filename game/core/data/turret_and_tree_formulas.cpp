@@ -1,8 +1,16 @@
-// Turret, reward and skill-tree look-ups.
+// Turret, wave, reward and skill-tree look-ups.
 #include <algorithm>
 
 #include "game/core/data/bounded_read.h"
 #include "game/core/data/data_records.h"
+
+WaveEvent WaveData::OnWaveStarted;
+WaveEvent WaveData::OnWaveEnded;
+
+void WaveData::ResetStaticState() {
+    OnWaveStarted.Reset();
+    OnWaveEnded.Reset();
+}
 
 std::int32_t TurretSpawnData::GetUnlockAmount(std::int32_t worldId, std::int32_t areaId) const {
     for (const WorldAndAreaWiseUnlockAmount& entry : worldAndAreaWiseUnlockAmounts) {
