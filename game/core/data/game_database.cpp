@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "game/core/data/bounded_read.h"
@@ -161,6 +162,65 @@ private:
     };
 };
 
+namespace {
+
+// The parser keeps the last of two equal keys in an object without a word, so
+// a field written twice by hand would silently lose its first value; this
+// follows the parse and reports such keys.
+class DuplicateKeyFinder {
+public:
+    DuplicateKeyFinder(const std::string& file, DataCheckReport& report) : file_(file), report_(report) {}
+
+    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                countElement();
+                frames_.push_back(Frame{event == Json::parse_event_t::object_start, {}, {}, -1});
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!frames_.empty() && parsed.is_string()) {
+                    Frame& frame = frames_.back();
+                    frame.key = parsed.get<std::string>();
+                    if (!frame.keys.insert(frame.key).second) report_.add(file_, path(), "key \"" + frame.key + "\" appears twice in one object");
+                }
+                break;
+            case Json::parse_event_t::value:
+                countElement();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        long index;
+    };
+
+    void countElement() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+
+    std::string path() const {
+        std::string out;
+        for (const Frame& frame : frames_) out += "/" + (frame.object ? frame.key : std::to_string(frame.index));
+        return out;
+    }
+
+    const std::string& file_;
+    DataCheckReport& report_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 const std::vector<std::string>& dataFileNames() {
     static const std::vector<std::string> names = {"enemies.json", "payload.json", "player.json", "powerups.json", "rewards.json",
                                                    "skill_trees.json", "turrets.json", "waves.json", "weapons.json"};
@@ -180,7 +240,7 @@ DataDocuments readDataDocuments(const std::filesystem::path& assetDir, DataCheck
         text << in.rdbuf();
         Json parsed;
         try {
-            parsed = Json::parse(text.str());
+            parsed = Json::parse(text.str(), DuplicateKeyFinder(name, report));
         } catch (const Json::parse_error& error) {
             report.add(name, "", std::string("not valid JSON: ") + error.what());
             continue;

@@ -2,6 +2,7 @@
 // way (a JSON patch of one file, or a file's raw text) and must be reported
 // with file, JSON path and a precise message, and nothing else.
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include "game/core/data/game_database.h"
@@ -23,13 +24,25 @@ DataCheckReport checkWithFixture(const std::string& fixture) {
     EXPECT_TRUE(readProblems.ok()) << readProblems.text();
     const Json change = readJsonFile(kFixtures / (fixture + ".json"));
     const std::string file = change.at("file").get<std::string>();
-    if (change.contains("raw")) {
-        // Raw text goes through the same reading path as the files on disk.
+    if (change.contains("raw") || change.contains("textEdit")) {
+        // Text goes through the same reading path as the files on disk: either a
+        // whole file, or the real file with its first match of a text replaced.
+        std::string text;
+        if (change.contains("raw")) {
+            text = change.at("raw").get<std::string>();
+        } else {
+            std::ifstream in(kAssets / "data" / file);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            const std::string find = change.at("textEdit").at("find").get<std::string>();
+            const std::size_t at = text.find(find);
+            EXPECT_NE(at, std::string::npos) << find;
+            if (at != std::string::npos) text.replace(at, find.size(), change.at("textEdit").at("replace").get<std::string>());
+        }
         const std::filesystem::path dir = std::filesystem::path(PS_BINARY_DIR) / "data_checker_test" / fixture;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
         for (const auto& [name, document] : documents) std::ofstream(dir / "data" / name) << document.dump();
-        std::ofstream(dir / "data" / file) << change.at("raw").get<std::string>();
+        std::ofstream(dir / "data" / file) << text;
         return checkGameData(dir);
     }
     documents.at(file) = documents.at(file).patch(change.at("patch"));
@@ -53,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     BrokenData, DataCheckerFixture,
     testing::Values(
         FixtureCase{"unknown_field", "enemies.json: /EnemyData/0/maxHelth: unknown field \"maxHelth\""},
+        FixtureCase{"duplicate_key", "payload.json: /PayloadData/_baseHealth: key \"_baseHealth\" appears twice in one object"},
+        FixtureCase{"duplicate_key_in_array", "enemies.json: /EnemyData/1/speed: key \"speed\" appears twice in one object"},
         FixtureCase{"wrong_type", "weapons.json: /ShooterData/0/_damage: expected a number, found a string"},
         FixtureCase{"unknown_enum_name", "weapons.json: /ShooterData/1/shootSound: unknown Sound value \"Bazooka\""},
         FixtureCase{"duplicate_asset_id",

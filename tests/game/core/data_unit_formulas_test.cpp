@@ -84,6 +84,28 @@ TEST(PlayerDataSOFormulas, LevelsPricesAndUpgradability) {
     EXPECT_FLOAT_EQ(hero.GetMaxSpeed(), 3.0F + 0.25F * 9.0F);
 }
 
+TEST(PlayerDataSOFormulas, EachStatUsesItsOwnBaseAndIncrease) {
+    PlayerDataSO hero;
+    hero._baseHealth = 100.0F;
+    hero._healthIncrease = 10.0F;
+    hero._baseHealRate = 2.0F;
+    hero._healRateIncrease = 0.5F;
+    hero._baseSpeed = 3.0F;
+    hero._speedIncrease = 0.25F;
+    hero._baseForceFieldDuration = 5.0F;
+    hero._forceFieldDurationIncrease = 2.0F;
+    ProgressSnapshot progress;
+    progress.playerUpgradeLevel = 3;
+    EXPECT_FLOAT_EQ(hero.GetMaxHealth(progress), 120.0F);
+    EXPECT_FLOAT_EQ(hero.GetHealRate(progress), 3.0F);
+    EXPECT_FLOAT_EQ(hero.GetSpeed(progress), 3.5F);
+    EXPECT_FLOAT_EQ(hero.GetForceFieldDuration(progress), 9.0F);
+    EXPECT_FLOAT_EQ(hero.GetMaxHealthForNextLevel(progress), 130.0F);
+    EXPECT_FLOAT_EQ(hero.GetHealRateForNextLevel(progress), 3.5F);
+    EXPECT_FLOAT_EQ(hero.GetSpeedForNextLevel(progress), 3.75F);
+    EXPECT_FLOAT_EQ(hero.GetForceFieldDurationForNextLevel(progress), 11.0F);
+}
+
 TEST(PayloadDataFormulas, HealthRoundsHalvesToEven) {
     PayloadData payload;
     payload._baseHealth = 100;
@@ -103,6 +125,21 @@ TEST(PayloadDataFormulas, HealthRoundsHalvesToEven) {
     EXPECT_EQ(healthAt(3), 101);  // 100.6
     EXPECT_FLOAT_EQ(payload.GetHealthForLevel(3), 100.6F);  // descriptions are not rounded
     EXPECT_FLOAT_EQ(payload.GetFireRate(), 1.5F);
+}
+
+TEST(PayloadDataFormulas, DamageAndRegenFollowTheirOwnSkillLevels) {
+    PayloadData payload;
+    payload._baseDamage = 6.0F;
+    payload._damageAttribute.attributeValueChange = 1.5F;
+    payload._baseHealthRegen = 2.0F;
+    payload._healthRegenAttribute.attributeValueChange = 0.75F;
+    ProgressSnapshot progress;
+    progress.skillLevels[static_cast<std::size_t>(toInt(SKILL_TREE_ATTRIBUTE_TYPE::PAYLOAD_DAMAGE))] = 3;
+    progress.skillLevels[static_cast<std::size_t>(toInt(SKILL_TREE_ATTRIBUTE_TYPE::PAYLOAD_HEALTH_REGEN))] = 5;
+    EXPECT_FLOAT_EQ(payload.GetDamage(progress), 9.0F);
+    EXPECT_FLOAT_EQ(payload.GetHealthRegen(progress), 5.0F);
+    EXPECT_FLOAT_EQ(payload.GetDamageForLevel(1), 6.0F);
+    EXPECT_FLOAT_EQ(payload.GetHealthRegenForLevel(2), 2.75F);
 }
 
 TEST(PowerupDataFormulas, AttributesByTypeAndUnclampedRefresh) {
