@@ -5,9 +5,10 @@
 
 namespace engine {
 
-// Every shape is centred on its origin and fits a unit box (-0.5..0.5) except
-// the plane, which is 10 x 10 units on XZ like a ground tile, and the quad,
-// which is 1 x 1 on XY facing +Z. Cylinder, capsule and cone stand along +Y.
+// Every shape is centred on its origin and fills a unit box (-0.5..0.5) except
+// the capsule (0.5 across, 1 tall), the plane (10 x 10 units on XZ, like a
+// ground tile) and the quad (1 x 1 on XY, its normal towards -Z, i.e. facing a
+// camera that looks along +Z). Cylinder, capsule and cone stand along +Y.
 enum class Shape : std::int32_t { Cube = 0, Sphere = 1, Cylinder = 2, Capsule = 3, Cone = 4, Plane = 5, Quad = 6 };
 
 inline constexpr int kShapeCount = 7;
