@@ -31,7 +31,7 @@ struct Lcg {
 
 void hero(engine::RenderFrame& f, vec3 at, float t) {
     float bob = std::abs(std::sin(t * 6.0f)) * 0.08f;
-    f.addMesh(Shape::Capsule, engine::makeTransform(at + vec3(0, 0.9f + bob, 0), {}, {0.8f, 1.2f, 0.8f}),
+    f.addMesh(Shape::Capsule, engine::makeTransform(at + vec3(0, 0.9f + bob, 0), {}, {1.6f, 1.6f, 1.6f}),
               engine::makeColorMaterial(pal::kFriendly));
     f.addMesh(Shape::Sphere, engine::makeTransform(at + vec3(0, 1.95f + bob, 0), {}, vec3(0.62f)),
               engine::makeColorMaterial(pal::rgb(238, 200, 170)));
@@ -178,8 +178,8 @@ void buildDemoFrame(engine::RenderFrame& f, glm::ivec2 framebuffer, const DemoSc
     field.setInt("_IsActive", 1);
     f.addMesh(Shape::Sphere, engine::makeTransform(heroAt + vec3(0, 1.2f, 0), {}, vec3(3.6f)), field);
     // A translucent toxic pool.
-    engine::Material toxic = engine::makeEmissiveMaterial(pal::kToken, vec4(0.0f, 0.15f, 0.08f, 0));
-    toxic.setFloat("_Alpha", 0.55f);
+    engine::Material toxic = engine::makeColorMaterial(pal::rgb(40, 150, 90));
+    toxic.setFloat("_Alpha", 0.6f);
     f.addMesh(Shape::Cylinder, engine::makeTransform({-10, 0.03f, -6}, {}, {7.0f, 0.05f, 5.0f}), toxic);
 
     Lcg rng{12345u};

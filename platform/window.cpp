@@ -254,17 +254,21 @@ void Window::toggleFullscreen() {
 
 void Window::present() {
     SDL_GL_SwapWindow(window_);
-    if (vsync_ || config_.frameCapHz <= 0.0) {
+    if (config_.frameCapHz <= 0.0) {
         lastPresent_ = SDL_GetPerformanceCounter();
         return;
     }
-    // The game's own pacing where the driver gives no vsync: sleep most of the
-    // remaining time, then spin the last millisecond for an even cadence.
+    // The game's own pacing where the driver gives no vsync. Some drivers
+    // accept a swap interval and still return at once (offscreen, some
+    // remote desktops), so with vsync the cap stays as a looser guard that a
+    // blocking swap never reaches.
+    const double rate = vsync_ ? config_.frameCapHz * 1.1 : config_.frameCapHz;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const auto budget = static_cast<std::uint64_t>(frequency / config_.frameCapHz);
+    const auto budget = static_cast<std::uint64_t>(frequency / rate);
     const std::uint64_t target = lastPresent_ + budget;
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (now < target) {
+        // Sleep most of the remaining time, then spin the last millisecond for an even cadence.
         double remainingMs = static_cast<double>(target - now) * 1000.0 / frequency;
         if (remainingMs > 1.5) SDL_Delay(static_cast<Uint32>(remainingMs - 1.0));
         while (SDL_GetPerformanceCounter() < target) {

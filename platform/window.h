@@ -21,7 +21,7 @@ struct WindowConfig {
     bool vsync = true;
     int msaaSamples = 4;        // dropped to 0 when the driver refuses
     bool preferGles = false;    // ask for GLES 3.0 first (phones); desktop falls back either way
-    double frameCapHz = 60.0;   // present() sleeps to this rate when vsync is absent; 0 = no cap
+    double frameCapHz = 60.0;   // present() never runs faster than this (vsync or not); 0 = no cap
     float uiScale = 1.0f;       // multiplied by the display's pixel density
 };
 
@@ -37,7 +37,7 @@ public:
     // F11 and Alt+Enter toggle fullscreen here; the game sees the keys too.
     void pollEvents(engine::InputState& input);
 
-    // Swaps buffers and, without vsync, waits out the rest of the frame.
+    // Swaps buffers and waits out the rest of the frame when the swap did not.
     void present();
 
     void toggleFullscreen();

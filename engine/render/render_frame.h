@@ -29,6 +29,10 @@ struct Ground {
     glm::vec4 color{0.36f, 0.42f, 0.34f, 1.0f};
     glm::vec4 lineColor{0.30f, 0.35f, 0.29f, 1.0f};
     float cellSize = 2.0f;
+    // Soft dark discs under opaque items near the ground: cheap contact
+    // shadows that anchor objects to the floor in the top-down view.
+    bool contactShadows = true;
+    float shadowStrength = 0.3f;
 };
 
 struct MeshItem {

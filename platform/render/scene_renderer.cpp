@@ -277,6 +277,42 @@ void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
     api.DepthMask(GL_TRUE);
 }
 
+void SceneRenderer::drawContactShadows(const engine::RenderFrame& frame) {
+    const engine::Ground& g = frame.ground;
+    if (!g.visible || !g.contactShadows || g.shadowStrength <= 0.0f) return;
+    billboards_.clear();
+    constexpr float kMaxHeight = 3.0f;  // higher items cast nothing
+    for (const engine::MeshItem& item : frame.meshes) {
+        if (item.shape == engine::Shape::Plane || item.shape == engine::Shape::Quad) continue;
+        const engine::Material& m = item.material;
+        if (!m.isVisible() || m.isTransparent()) continue;
+        glm::vec3 centre(item.world[3]);
+        float halfHeight = glm::length(glm::vec3(item.world[1])) * 0.5f;
+        float lift = centre.y - halfHeight - g.height;
+        if (lift > kMaxHeight || centre.y < g.height) continue;
+        float radius = std::max(glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[2]))) * 0.62f;
+        float alpha = g.shadowStrength * (1.0f - std::max(0.0f, lift) / kMaxHeight);
+        const glm::vec4 color(0.05f, 0.07f, 0.08f, alpha);
+        const float y = g.height + 0.02f;
+        const glm::vec3 a(centre.x - radius, y, centre.z - radius), b(centre.x + radius, y, centre.z - radius),
+            c(centre.x + radius, y, centre.z + radius), d(centre.x - radius, y, centre.z + radius);
+        const glm::vec3 points[4] = {a, b, c, d};
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) billboards_.push_back({points[i], corners[i], color, 1.0f});
+    }
+    if (billboards_.empty()) return;
+    upload(billboardVbo_, billboardCapacity_, billboards_);
+    billboardProgram_.use();
+    glm::mat4 viewProj = camera_->viewProjection();
+    api.UniformMatrix4fv(billboardProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    api.BindVertexArray(billboardVao_);
+    api.Enable(GL_BLEND);
+    api.DepthMask(GL_FALSE);
+    api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboards_.size()));
+    api.DepthMask(GL_TRUE);
+}
+
 void SceneRenderer::draw(const engine::RenderFrame& frame, const engine::Camera& camera) {
     stats_ = {};
     camera_ = &camera;
@@ -286,6 +322,7 @@ void SceneRenderer::draw(const engine::RenderFrame& frame, const engine::Camera&
     // left-handed world flips the winding of mirrored items anyway.
     api.Disable(GL_CULL_FACE);
     drawGround(frame);
+    drawContactShadows(frame);
     drawMeshes(frame);
     drawBillboards(frame);
     camera_ = nullptr;

@@ -61,6 +61,7 @@ private:
     void drawGround(const engine::RenderFrame& frame);
     void drawMeshes(const engine::RenderFrame& frame);
     void drawBillboards(const engine::RenderFrame& frame);
+    void drawContactShadows(const engine::RenderFrame& frame);
     void bindInstanceAttributes(std::size_t firstInstance) const;
 
     ShaderProgram meshProgram_, groundProgram_, billboardProgram_;

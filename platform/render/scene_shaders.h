@@ -90,8 +90,8 @@ void main() {
         float n = valueNoise(vLocal * 6.0) * 0.65 + valueNoise(vLocal * 13.0) * 0.35;
         float threshold = dissolve * 1.02;
         if (n < threshold) discard;
-        float edge = 1.0 - smoothstep(threshold, threshold + 0.07, n);
-        glow = vec3(1.0, 0.55, 0.15) * edge * 2.0;
+        float edge = 1.0 - smoothstep(threshold, threshold + 0.035, n);
+        glow = vec3(1.0, 0.55, 0.15) * edge * 1.5;
     }
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);

@@ -74,7 +74,8 @@ void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, e
             glm::vec2 dir = glm::vec2(s) - centre;
             if (behind) dir = -dir;
             if (glm::dot(dir, dir) < 1e-6f) dir = {0.0f, 1.0f};
-            glm::vec2 margin = item.size * frame.uiScale;
+            // Room for the chevron drawn outside the marker, towards the edge.
+            glm::vec2 margin = item.size * frame.uiScale * 1.1f;
             glm::vec2 half = centre - margin;
             float t = std::min(std::abs(half.x / (dir.x == 0.0f ? 1e-6f : dir.x)), std::abs(half.y / (dir.y == 0.0f ? 1e-6f : dir.y)));
             float rotation = std::atan2(dir.y, dir.x) * 180.0f / std::numbers::pi_v<float>;
