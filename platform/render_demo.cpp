@@ -92,7 +92,7 @@ void hud(engine::RenderFrame& f, glm::vec2 size, float t) {
         tx.verticalAlign = engine::VerticalAlign::Middle;
         tx.bold = bold;
         tx.wrap = false;
-        tx.outline = vec4(0, 0, 0, 0.5f);
+        tx.shadowColor = vec4(0, 0, 0, 0.5f);
         c.text(tx);
     };
     // Resources, top left.
@@ -266,6 +266,7 @@ int runRenderDemo(const DemoRunOptions& options) {
     config.height = options.height;
     config.vsync = options.vsync;
     config.msaaSamples = options.msaaSamples;
+    config.preferGles = options.preferGles;
     std::string error;
     auto window = Window::open(config, &error);
     if (!window) {
@@ -277,6 +278,7 @@ int runRenderDemo(const DemoRunOptions& options) {
         std::fprintf(stderr, "render demo: %s\n", error.c_str());
         return 1;
     }
+    std::printf("render demo: %s%s\n", window->glVersion().c_str(), window->hasVsync() ? ", vsync" : "");
     engine::InputState input;
     engine::RenderFrame frame;
     float time = 0.0f;

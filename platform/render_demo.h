@@ -25,6 +25,7 @@ struct DemoRunOptions {
     std::string screenshotPath;   // written after the last frame when set
     bool vsync = true;
     int msaaSamples = 4;
+    bool preferGles = false;
 };
 
 // Opens a window, shows the demo scene (WASD/arrows/stick move the camera

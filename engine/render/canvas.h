@@ -73,7 +73,7 @@ struct CanvasText {
     VerticalAlign verticalAlign = VerticalAlign::Top;
     bool bold = false;
     bool wrap = true;        // break lines at word boundaries to fit rect width
-    glm::vec4 outline{0.0f};  // a drop shadow one pixel down-right when alpha > 0
+    glm::vec4 shadowColor{0.0f};  // a drop shadow down-right (size / 16 pixels, at least 1) when alpha > 0
 };
 
 // Everything drawn after a PushClip until its PopClip is cut to the rect

@@ -169,7 +169,7 @@ void CanvasRenderer::addText(const engine::CanvasText& text) {
     float top = text.rect.position.y;
     if (text.verticalAlign == engine::VerticalAlign::Middle) top += (text.rect.size.y - blockHeight) * 0.5f;
     if (text.verticalAlign == engine::VerticalAlign::Bottom) top += text.rect.size.y - blockHeight;
-    for (int pass = text.outline.a > 0.0f ? 0 : 1; pass < 2; ++pass) {
+    for (int pass = text.shadowColor.a > 0.0f ? 0 : 1; pass < 2; ++pass) {
         glm::vec2 shadowOffset = pass == 0 ? glm::vec2(std::max(1.0f, text.size / 16.0f)) : glm::vec2(0.0f);
         float y = top;
         for (const Line& line : lines) {
@@ -179,7 +179,7 @@ void CanvasRenderer::addText(const engine::CanvasText& text) {
             for (const LaidGlyph& lg : line.glyphs) {
                 const Glyph& g = atlas_->glyph(text.bold, pixelSize, lg.codePoint);
                 if (g.width == 0) continue;
-                glm::vec4 color = pass == 0 ? glm::vec4(glm::vec3(text.outline), text.outline.a * lg.color.a) : lg.color;
+                glm::vec4 color = pass == 0 ? glm::vec4(glm::vec3(text.shadowColor), text.shadowColor.a * lg.color.a) : lg.color;
                 // Whole pixels keep the glyph bitmaps sharp.
                 glm::vec2 at(std::round(x + lg.x + (lg.advance - static_cast<float>(g.advance)) + static_cast<float>(g.offsetX)),
                              std::round(y));

@@ -41,7 +41,7 @@ void text(const engine::WorldUiItem& item, glm::vec2 at, float scale, bool bold,
     t.verticalAlign = engine::VerticalAlign::Middle;
     t.bold = bold;
     t.wrap = false;
-    t.outline = glm::vec4(0.0f, 0.0f, 0.0f, 0.7f * item.color.a);
+    t.shadowColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.7f * item.color.a);
     out.text(t);
 }
 

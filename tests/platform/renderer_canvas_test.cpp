@@ -110,3 +110,30 @@ TEST_F(GlTest, TextMeasureGrowsWithWidthLinesAndWrapping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlTest, TextStillDrawsAfterAFrameThatOverflowedTheGlyphAtlas) {
+    engine::RenderFrame flood = canvasFrame();
+    for (int size = 100; size <= 160; size += 2) {
+        engine::CanvasText t;
+        t.rect = {{0, 0}, {320, 240}};
+        t.text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        t.size = static_cast<float>(size);
+        t.wrap = false;
+        flood.canvas.text(t);
+    }
+    render(flood);
+
+    engine::RenderFrame f = canvasFrame();
+    engine::CanvasText t;
+    t.rect = {{10, 10}, {300, 60}};
+    t.text = "Still readable";
+    t.size = 32;
+    f.canvas.text(t);
+    platform::Image img = render(f);
+    EXPECT_GT(countWhere(img, t.rect, bright), 200);
+    EXPECT_EQ(countWhere(img, {{0, 80}, {320, 160}}, bright), 0) << "no stale glyphs from the flood";
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/gl/gl_api.h"
 #include "platform/render/renderer.h"
+#include "platform/render_demo.h"
 #include "platform/window.h"
 
 namespace {
@@ -40,6 +42,13 @@ TEST(GlesRenderer, SameShadersBuildAndDrawOnGles3) {
     for (int y = 90; y < 120; ++y)
         for (int x = 0; x < 160; ++x) lit += img.at(x, y)[0] > 150 ? 1 : 0;
     EXPECT_GT(lit, 40) << "text drawn";
+
+    // Everything the renderer can draw, with no error from the stricter API.
+    while (platform::gl::api.GetError() != GL_NO_ERROR) {
+    }
+    platform::buildDemoFrame(f, {160, 120}, {50, 50, true, 0.5f});
+    renderer->draw(f, {window->drawableWidth(), window->drawableHeight()});
+    EXPECT_EQ(platform::gl::api.GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

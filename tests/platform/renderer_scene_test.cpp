@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "gl_fixture.h"
+#include "platform/gl/gl_api.h"
+#include "platform/render_demo.h"
 
 namespace {
 
@@ -128,6 +130,26 @@ TEST_F(GlTest, GroundLinesParticlesAndWorldUiAreDrawn) {
     EXPECT_TRUE(pixelNear(img, particle.x, particle.y, {1, 0, 1}, 40));
     glm::ivec2 ui = pixelOf(f, {-4, 0, 3});
     EXPECT_TRUE(pixelNear(img, ui.x, ui.y, {1, 1, 1}, 12)) << "the health bar sits at its world point";
+}
+
+TEST_F(GlTest, TheFullDemoFrameDrawsWithoutGlErrorsAndLeavesTheCallerFrameAlone) {
+    engine::RenderFrame f;
+    platform::buildDemoFrame(f, {kWidth, kHeight}, {200, 200, true, 1.0f});
+    f.camera.viewportSize = {1.0f, 1.0f};  // the renderer must fit the camera to the framebuffer itself
+    while (platform::gl::api.GetError() != GL_NO_ERROR) {
+    }
+    platform::Image img = render(f);
+    EXPECT_EQ(platform::gl::api.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(f.camera.viewportSize, glm::vec2(1.0f, 1.0f));
+    EXPECT_GT(renderer->stats().meshesDrawn, 200);
+    // The hero stands in the middle of the three-quarter view, wearing the friendly blue.
+    int blue = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 140; x < 180; ++x) {
+            auto p = img.at(x, y);
+            blue += p[2] > p[0] + 60 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 20);
 }
 
 TEST_F(GlTest, ScreenshotWritesAPngOfTheFramebuffer) {

@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
             options.screenshotPath = argv[++i];
         } else if (arg == "--size" && hasValue) {
             if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2) return 2;
+        } else if (arg == "--gles") {
+            options.preferGles = true;
         } else if (arg == "--no-vsync") {
             options.vsync = false;
         } else {
-            std::fprintf(stderr, "usage: render-demo [--frames N] [--screenshot FILE] [--size WxH] [--no-vsync]\n");
+            std::fprintf(stderr, "usage: render-demo [--frames N] [--screenshot FILE] [--size WxH] [--gles] [--no-vsync]\n");
             return 2;
         }
     }
