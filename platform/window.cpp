@@ -67,6 +67,8 @@ bool tryContext(SDL_Window*& window, SDL_GLContext& context, const WindowConfig&
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* error) {
+    // Sharp rendering on scaled Windows desktops; other systems ignore the hint.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
@@ -210,7 +212,13 @@ void Window::handleEvent(const SDL_Event& e, engine::InputState& input) {
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
+        case SDL_FINGERMOTION: {
+            const auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN && !hasPrimaryFinger_) {
+                hasPrimaryFinger_ = true;
+                primaryFinger_ = finger;
+            }
+            if (!hasPrimaryFinger_ || finger != primaryFinger_) break;  // a second finger is not the pointer
             input.pointer.position = {e.tfinger.x * static_cast<float>(drawableWidth()),
                                       e.tfinger.y * static_cast<float>(drawableHeight())};
             input.pointer.isTouch = true;
@@ -220,8 +228,10 @@ void Window::handleEvent(const SDL_Event& e, engine::InputState& input) {
             } else if (e.type == SDL_FINGERUP) {
                 input.pointer.released = true;
                 input.pointer.held = false;
+                hasPrimaryFinger_ = false;
             }
             break;
+        }
         case SDL_CONTROLLERDEVICEADDED: openGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (gamepad_ != nullptr &&

@@ -67,6 +67,9 @@ private:
     bool minimised_ = false;
     bool focused_ = true;
     std::uint64_t lastPresent_ = 0;
+    // The finger that is the primary pointer until it lifts; others are ignored.
+    std::int64_t primaryFinger_ = -1;
+    bool hasPrimaryFinger_ = false;
     std::string glVersion_;
 };
 

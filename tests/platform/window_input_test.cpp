@@ -114,3 +114,46 @@ TEST_F(GlTest, F11AndAltEnterToggleFullscreen) {
 }
 
 }  // namespace
+
+namespace {
+
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(GlTest, TheFirstFingerIsThePointerUntilItLifts) {
+    engine::InputState in;
+    window->pollEvents(in);
+    pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    window->pollEvents(in);
+    EXPECT_TRUE(in.pointer.wentDown);
+    EXPECT_TRUE(in.pointer.isTouch);
+    EXPECT_EQ(in.pointer.position, glm::vec2(kWidth * 0.5f, kHeight * 0.5f)) << "normalised touch in framebuffer pixels";
+
+    pushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+    pushFinger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
+    pushFinger(SDL_FINGERUP, 8, 0.2f, 0.2f);
+    window->pollEvents(in);
+    EXPECT_FALSE(in.pointer.wentDown);
+    EXPECT_FALSE(in.pointer.released) << "a second finger neither presses nor releases";
+    EXPECT_TRUE(in.pointer.held);
+    EXPECT_EQ(in.pointer.position, glm::vec2(kWidth * 0.5f, kHeight * 0.5f));
+
+    pushFinger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    pushFinger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    window->pollEvents(in);
+    EXPECT_TRUE(in.pointer.released);
+    EXPECT_FALSE(in.pointer.held);
+    EXPECT_EQ(in.pointer.position, glm::vec2(kWidth * 0.25f, kHeight * 0.5f));
+
+    pushFinger(SDL_FINGERDOWN, 8, 0.75f, 0.5f);  // after the lift, any finger can be the next pointer
+    window->pollEvents(in);
+    EXPECT_TRUE(in.pointer.wentDown);
+}
+
+}  // namespace
