@@ -83,8 +83,11 @@ float valueNoise(vec3 x) {
 }
 
 void main() {
-    float dissolve = vEmission.a;
     vec3 glow = vec3(0.0);
+#ifdef USE_DISSOLVE
+    // Only this variant may discard: a shader that can discard loses the early
+    // depth test, which matters with many objects on a software rasteriser.
+    float dissolve = vEmission.a;
     if (dissolve > 0.0) {
         // Two octaves in object space so the pattern sticks to the object as it moves.
         float n = valueNoise(vLocal * 6.0) * 0.65 + valueNoise(vLocal * 13.0) * 0.35;
@@ -93,6 +96,7 @@ void main() {
         float edge = 1.0 - smoothstep(threshold, threshold + 0.035, n);
         glow = vec3(1.0, 0.55, 0.15) * edge * 1.5;
     }
+#endif
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;
