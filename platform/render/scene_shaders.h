@@ -47,9 +47,9 @@ vec3 shade(vec3 base, vec3 n, vec3 worldPos) {
     // Sky-to-ground ambient so shadowed sides keep their shape.
     vec3 ambient = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+    float highlight = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    return base * (ambient + uLightColor * diffuse) + uLightColor * spec + vec3(rim);
+    return base * (ambient + uLightColor * diffuse) + uLightColor * highlight + vec3(rim);
 }
 vec3 applyFog(vec3 color, vec3 worldPos) {
     float d = length(uCameraPos - worldPos);
