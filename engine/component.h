@@ -68,6 +68,8 @@ public:
     // Lifecycle progress, for assertions and tests.
     bool hasAwoken() const { return awoken_; }
     bool hasStarted() const { return started_; }
+    // Its disable and destroy calls have run (handles to it read empty).
+    bool isDestroyed() const { return destroyed_; }
 
     // Routines owned by this component (stopped when the object is
     // deactivated or destroyed, not when only this component is disabled).

@@ -193,6 +193,7 @@ private:
     std::vector<ComponentId> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;   // destroyed, freed at reclaim()
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<ObjectId> ownersWithDeadComponents_;
     std::vector<std::vector<ObjectId>> batchStack_;
     std::uint64_t nextBatch_ = 1;
     std::uint64_t currentBatch_ = 0;
@@ -203,6 +204,21 @@ private:
 
 template <class T> T& Engine::copyOfComponent(const T& original, GameObject& copyRoot) {
     return *dynamic_cast<T*>(componentCounterpart(original, copyRoot));
+}
+
+template <class Hook> void Engine::forEachUpdatable(Hook hook) {
+    // Components that join during this pass wait for the end of the frame;
+    // the list itself only grows there, so indices stay valid.
+    const std::size_t count = updateList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = component(updateList_[i]);
+        if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        hook(*c);
+    }
+}
+
+template <class Hook> void Engine::forEachSystem(Hook hook) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
 }
 
 // Shortcuts for game code.

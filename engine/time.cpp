@@ -5,6 +5,7 @@
 namespace engine {
 
 void Time::beginFrame(double realSeconds) {
+    ++frameCount_;
     double real = std::clamp(realSeconds, 0.0, kMaximumDeltaTime);
     unscaledDeltaTime_ = static_cast<float>(real);
     unscaledTime_ += real;

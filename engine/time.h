@@ -44,6 +44,7 @@ public:
     double realtimeSinceStartup() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    // Frames begun so far: 1 during the first frame.
     std::int64_t frameCount() const { return frameCount_; }
     // -1 = the platform's default; headless runs ignore it.
     int targetFrameRate() const { return targetFrameRate_; }
@@ -56,7 +57,6 @@ public:
     int takeFixedSteps();
     void enterFixedStep();
     void leaveFixedStep();
-    void endFrame() { ++frameCount_; }
 
 private:
     float deltaTime_ = 0.0f;

@@ -2,6 +2,9 @@
 // The pose of a GameObject, embedded in it. Local values are stored; world
 // values are composed through the parent chain on demand (no cache to go
 // stale when a parent moves).
+#include <cstddef>
+#include <string_view>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
