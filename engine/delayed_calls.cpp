@@ -70,7 +70,8 @@ void DelayedCalls::runDue() {
         const Call& c = calls_[i];
         if (!c.live) continue;
         double now = c.request.kind == TimeKind::Scaled ? scaledNow_ : realNow_;
-        if (now + 1e-9 >= c.due) dueScratch_.push_back(i);
+        // Same slack as the routine waits: float durations must not miss their frame.
+        if (now + 1e-6 >= c.due) dueScratch_.push_back(i);
     }
     std::sort(dueScratch_.begin(), dueScratch_.end(), [this](std::uint32_t a, std::uint32_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
@@ -86,7 +87,6 @@ void DelayedCalls::runDue() {
             release(index);  // owner gone
             continue;
         }
-        std::uint32_t generation = c.generation;
         std::function<void()> fn;
         if (c.request.repeatEvery > 0.0f) {
             fn = c.request.fn;  // keep the stored copy for the next round
@@ -96,7 +96,6 @@ void DelayedCalls::runDue() {
             release(index);
         }
         if (fn) fn();
-        (void)generation;
     }
 }
 

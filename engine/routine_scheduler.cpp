@@ -6,6 +6,9 @@ RoutineScheduler* gCurrent = nullptr;
 constexpr int kPhaseNone = 0;
 constexpr int kPhasePhysics = 1;
 constexpr int kPhaseEndOfFrame = 2;
+// Durations are authored as floats (0.1f is slightly above 0.1); without
+// a little slack a 0.1 s wait would miss the frame at which 0.1 s is up.
+constexpr double kClockTolerance = 1e-6;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler(std::uint32_t engineSerial) : engineSerial_(engineSerial) {
@@ -177,8 +180,8 @@ bool RoutineScheduler::ready(const Entry& e) const {
     switch (w.kind) {
         case Routine::WaitKind::None:
         case Routine::WaitKind::NextFrame: return frame_ > w.sinceFrame;
-        case Routine::WaitKind::Seconds: return frame_ > w.sinceFrame && scaledNow_ >= w.until;
-        case Routine::WaitKind::RealSeconds: return frame_ > w.sinceFrame && realNow_ >= w.until;
+        case Routine::WaitKind::Seconds: return frame_ > w.sinceFrame && scaledNow_ + kClockTolerance >= w.until;
+        case Routine::WaitKind::RealSeconds: return frame_ > w.sinceFrame && realNow_ + kClockTolerance >= w.until;
         case Routine::WaitKind::Until: return frame_ > w.sinceFrame && (!w.condition || w.condition());
         case Routine::WaitKind::While: return frame_ > w.sinceFrame && (!w.condition || !w.condition());
         case Routine::WaitKind::Routine: return !running(w.target);
