@@ -23,6 +23,8 @@ struct TimeScaleCase {
     int physicsStepsSeen;   // NextPhysicsStep resumptions in that second
 };
 
+void PrintTo(const TimeScaleCase& c, std::ostream* os) { *os << "time scale " << c.scale; }
+
 class RoutineTimeScale : public RoutineTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 
 TEST_P(RoutineTimeScale, ScaledWaitsFreezeRealWaitsRunPhysicsStops) {

@@ -15,6 +15,10 @@ struct StepCase {
     double expectedScaledTime;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.frames << " frames of " << c.frameSeconds << " s at scale " << c.timeScale;
+}
+
 class FixedSteps : public EngineTest, public ::testing::WithParamInterface<StepCase> {};
 
 struct StepCounter : engine::ComponentOf<StepCounter> {
