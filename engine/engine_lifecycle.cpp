@@ -45,11 +45,6 @@ void Engine::endBatch() {
             o = object(id);
         }
     }
-    for (ObjectId id : batch) {
-        GameObject* o = object(id);
-        if (o && o->activeInHierarchy_)
-            forEachSystem([id](FrameSystem& s) { s.onObjectActiveChanged(id, true); });
-    }
 }
 
 void Engine::onComponentAttached(GameObject& owner, Component& c) {
