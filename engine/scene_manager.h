@@ -79,6 +79,7 @@ private:
     std::map<int, Entry> scenes_;
     int active_ = -1;
     int pendingSwap_ = -1;
+    bool swapping_ = false;
     int loadFrames_ = 2;
     SceneLoad async_;
 };
