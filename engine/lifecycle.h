@@ -4,6 +4,14 @@
 // frame depends on this order; change it only together with its tests
 // (tests/engine/lifecycle_test.cpp, frame_system_test.cpp, routine_test.cpp).
 //
+// Where things are: engine.h (the Engine: objects, instantiate, destroy,
+// frames, systems), game_object.h and transform.h (objects and poses),
+// component.h (hooks, routines and delayed calls of a component), handle.h
+// and static_handle.h (references kept beyond one call), routine.h (waits),
+// delayed_calls.h, event.h and statics.h (static events and their reset),
+// scene_manager.h, time.h, frame_system.h (plug-in systems), layers.h,
+// rotation.h.
+//
 // CREATION (awake)
 //  * A batch of objects (a scene being built, a tree being instantiated,
 //    anything created between beginBatch and endBatch) gets all its creation
