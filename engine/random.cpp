@@ -18,9 +18,18 @@ constexpr std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (
 // Derivation constant for the cosmetic stream of a seeded run.
 constexpr std::uint64_t kCosmeticSalt = 0x9C0F'E71C'5A17'0F3DULL;
 
-Random g_gameplay{kDefaultGameplaySeed};
-Random g_cosmetic{kDefaultCosmeticSeed};
 SeedSource g_objectSeedSource = nullptr;
+
+// Function-local so that a static initialiser elsewhere that draws a
+// number never meets a stream that is not seeded yet.
+Random& gameplayStream() {
+    static Random stream{kDefaultGameplaySeed};
+    return stream;
+}
+Random& cosmeticStream() {
+    static Random stream{kDefaultCosmeticSeed};
+    return stream;
+}
 
 }  // namespace
 
@@ -102,22 +111,22 @@ glm::vec3 Random::insideUnitSphere() {
     }
 }
 
-Random& gameplayRandom() { return g_gameplay; }
-Random& cosmeticRandom() { return g_cosmetic; }
+Random& gameplayRandom() { return gameplayStream(); }
+Random& cosmeticRandom() { return cosmeticStream(); }
 
 void seedRandom(std::uint64_t gameplaySeed) {
-    g_gameplay.reseed(gameplaySeed);
-    g_cosmetic.reseed(gameplaySeed ^ kCosmeticSalt);
+    gameplayStream().reseed(gameplaySeed);
+    cosmeticStream().reseed(gameplaySeed ^ kCosmeticSalt);
 }
 
 void resetRandom() {
-    g_gameplay.reseed(kDefaultGameplaySeed);
-    g_cosmetic.reseed(kDefaultCosmeticSeed);
+    gameplayStream().reseed(kDefaultGameplaySeed);
+    cosmeticStream().reseed(kDefaultCosmeticSeed);
     g_objectSeedSource = nullptr;
 }
 
 Random makeObjectRandom() {
-    return Random{g_objectSeedSource ? g_objectSeedSource() : g_gameplay.nextSeed()};
+    return Random{g_objectSeedSource ? g_objectSeedSource() : gameplayStream().nextSeed()};
 }
 
 void setObjectSeedSource(SeedSource source) { g_objectSeedSource = source; }
