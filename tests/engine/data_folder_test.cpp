@@ -10,6 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using misctest::TempFolder;
 
 unsigned modeOf(const fs::path& p) {
     struct stat st {};

@@ -12,6 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using misctest::TempFolder;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace misctest {
+
 class TempFolder {
 public:
     TempFolder() {
@@ -27,3 +29,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace misctest
