@@ -1,5 +1,7 @@
 #include "engine/analytics.h"
 
+#include "engine/statics.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -102,12 +104,18 @@ void ProgressionAnalytics::progression(ProgressionStatus status, std::string_vie
 }
 
 PublisherAnalytics& publisherAnalytics() {
-    static PublisherAnalytics service;
+    static PublisherAnalytics service = [] {
+        registerStaticReset([] { publisherAnalytics().reset(); });
+        return PublisherAnalytics{};
+    }();
     return service;
 }
 
 ProgressionAnalytics& progressionAnalytics() {
-    static ProgressionAnalytics service;
+    static ProgressionAnalytics service = [] {
+        registerStaticReset([] { progressionAnalytics().reset(); });
+        return ProgressionAnalytics{};
+    }();
     return service;
 }
 

@@ -106,7 +106,7 @@ private:
 
 PublisherAnalytics& publisherAnalytics();
 ProgressionAnalytics& progressionAnalytics();
-// Both recorders back to empty (static reset between tests).
+// Both recorders back to empty; engine::resetStatics() empties them too.
 void resetAnalytics();
 
 }  // namespace engine

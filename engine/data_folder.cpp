@@ -1,5 +1,7 @@
 #include "engine/data_folder.h"
 
+#include "engine/statics.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -90,7 +92,11 @@ std::filesystem::path dataFolder() {
     return folder;
 }
 
-void setDataFolderOverride(std::filesystem::path folder) { g_override = std::move(folder); }
+void setDataFolderOverride(std::filesystem::path folder) {
+    static const bool registered = (registerStaticReset(resetDataFolder), true);
+    (void)registered;
+    g_override = std::move(folder);
+}
 void clearDataFolderOverride() { g_override.reset(); }
 std::optional<std::filesystem::path> dataFolderOverride() { return g_override; }
 

@@ -35,7 +35,8 @@ void setDataFolderOverride(std::filesystem::path folder);
 void clearDataFolderOverride();
 std::optional<std::filesystem::path> dataFolderOverride();
 
-// Static reset between tests: no override, failure message may show again.
+// No override, and the failure message may show again; engine::resetStatics()
+// runs it too.
 void resetDataFolder();
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/local_notifications.h"
 
+#include "engine/statics.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -72,7 +74,10 @@ void LocalNotificationService::deliverDue(std::int64_t nowTicks) {
 void LocalNotificationService::reset() { *this = LocalNotificationService{}; }
 
 LocalNotificationService& localNotifications() {
-    static LocalNotificationService service;
+    static LocalNotificationService service = [] {
+        registerStaticReset([] { localNotifications().reset(); });
+        return LocalNotificationService{};
+    }();
     return service;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/network.h"
 
+#include "engine/statics.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -39,7 +41,11 @@ bool parseV6Loopback(std::string_view address, in6_addr& out) {
 }  // namespace
 
 NetworkReachability internetReachability() { return g_reachability; }
-void setInternetReachability(NetworkReachability reachability) { g_reachability = reachability; }
+void setInternetReachability(NetworkReachability reachability) {
+    static const bool registered = (registerStaticReset(resetNetwork), true);
+    (void)registered;
+    g_reachability = reachability;
+}
 void resetNetwork() { g_reachability = NetworkReachability::NotReachable; }
 
 bool isLoopbackAddress(std::string_view address) {

@@ -25,7 +25,7 @@ enum class NetworkReachability : std::int32_t {
 // so an internet check answers "no" without pinging. Tests set it.
 NetworkReachability internetReachability();
 void setInternetReachability(NetworkReachability reachability);
-void resetNetwork();
+void resetNetwork();  // also run by engine::resetStatics()
 
 // True for a literal IPv4 address in 127.0.0.0/8, for "::1" and for
 // "localhost". Shorthand forms ("127.1"), mapped forms and other names are

@@ -29,6 +29,16 @@ public:
     // A closed path also runs from the last point back to the first.
     explicit Path(std::vector<glm::vec3> anchors, bool closed = false) { rebuild(std::move(anchors), closed); }
 
+    // A copy is the same curve with nobody listening: the original's
+    // followers must not hear about edits of a copy (instantiate copies).
+    Path(const Path& other) { copyGeometry(other); }
+    Path& operator=(const Path& other) {
+        if (this != &other) copyGeometry(other);
+        return *this;
+    }
+    Path(Path&&) = default;
+    Path& operator=(Path&&) = default;
+
     // Replaces the points and raises the edited notice.
     void setAnchors(std::vector<glm::vec3> anchors, bool closed = false);
     const std::vector<glm::vec3>& anchors() const { return anchors_; }
@@ -67,6 +77,13 @@ public:
     static constexpr float kSampleSpacing = 0.1f;
 
 private:
+    void copyGeometry(const Path& other) {
+        anchors_ = other.anchors_;
+        closed_ = other.closed_;
+        vertices_ = other.vertices_;
+        tangents_ = other.tangents_;
+        cumulative_ = other.cumulative_;
+    }
     void rebuild(std::vector<glm::vec3> anchors, bool closed);
     // Distance on the curve (0..length) for a query distance under a rule,
     // and whether travel there runs backwards.

@@ -13,6 +13,7 @@
 
 #include "engine/data_folder.h"
 #include "engine/hash.h"
+#include "engine/statics.h"
 
 namespace engine {
 namespace {
@@ -305,6 +306,8 @@ bool PreferenceStore::flush() {
 }
 
 PreferenceStore& preferences() {
+    static const bool registered = (registerStaticReset(resetPreferences), true);
+    (void)registered;
     if (!g_store) g_store = std::make_unique<PreferenceStore>(dataFolder() / kPreferenceFileName);
     return *g_store;
 }

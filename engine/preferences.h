@@ -70,7 +70,7 @@ private:
 // The game's store, opened on first use in the current data folder.
 PreferenceStore& preferences();
 // Drops the game's store without flushing; the next preferences() opens it
-// again from the data folder in force then. Part of the static reset.
+// again from the data folder in force then. engine::resetStatics() runs it too.
 void resetPreferences();
 
 }  // namespace engine

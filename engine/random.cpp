@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include "engine/statics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,9 +23,13 @@ constexpr std::uint64_t kCosmeticSalt = 0x9C0F'E71C'5A17'0F3DULL;
 SeedSource g_objectSeedSource = nullptr;
 
 // Function-local so that a static initialiser elsewhere that draws a
-// number never meets a stream that is not seeded yet.
+// number never meets a stream that is not seeded yet. The first use also
+// joins the process-wide static reset.
 Random& gameplayStream() {
-    static Random stream{kDefaultGameplaySeed};
+    static Random stream = [] {
+        registerStaticReset(resetRandom);
+        return Random{kDefaultGameplaySeed};
+    }();
     return stream;
 }
 Random& cosmeticStream() {
@@ -129,6 +135,9 @@ Random makeObjectRandom() {
     return Random{g_objectSeedSource ? g_objectSeedSource() : gameplayStream().nextSeed()};
 }
 
-void setObjectSeedSource(SeedSource source) { g_objectSeedSource = source; }
+void setObjectSeedSource(SeedSource source) {
+    gameplayStream();  // makes sure the reset is registered
+    g_objectSeedSource = source;
+}
 
 }  // namespace engine

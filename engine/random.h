@@ -84,7 +84,7 @@ Random& cosmeticRandom();
 void seedRandom(std::uint64_t gameplaySeed);
 
 // Back to the default seeds, and per-object seeding back to the gameplay
-// stream. Part of the static reset between tests.
+// stream. engine::resetStatics() runs it too.
 void resetRandom();
 
 // A generator for one object (a pool shuffle, a spawner): by default

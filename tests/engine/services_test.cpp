@@ -2,6 +2,10 @@
 
 #include "engine/analytics.h"
 #include "engine/local_notifications.h"
+#include "engine/data_folder.h"
+#include "engine/network.h"
+#include "engine/random.h"
+#include "engine/statics.h"
 
 namespace {
 
@@ -123,6 +127,25 @@ TEST_F(AnalyticsTest, InitialisedNoticeRunsOnceWhenTheServiceBecomesReady) {
     pub.setInitialized(true);  // already ready: nothing again
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(pub.initializedListenerCount(), 0u);
+}
+
+TEST(ServiceStatics, ResetStaticsPutsEveryServiceBack) {
+    const auto firstDraw = engine::Random{engine::kDefaultGameplaySeed}.nextU32();
+    engine::seedRandom(99);
+    engine::setObjectSeedSource([]() -> std::uint64_t { return 1; });
+    engine::setDataFolderOverride("/nonexistent/for-test");
+    engine::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::publisherAnalytics().gamePlayStart();
+    engine::progressionAnalytics().progression(engine::ProgressionStatus::Start, "Level-1");
+    engine::localNotifications().registerChannelGroup({"Main", "ZVK Notifications"});
+
+    engine::resetStatics();
+    EXPECT_EQ(engine::gameplayRandom().nextU32(), firstDraw);
+    EXPECT_FALSE(engine::dataFolderOverride());
+    EXPECT_EQ(engine::internetReachability(), engine::NetworkReachability::NotReachable);
+    EXPECT_TRUE(engine::publisherAnalytics().records().empty());
+    EXPECT_TRUE(engine::progressionAnalytics().records().empty());
+    EXPECT_TRUE(engine::localNotifications().channelGroups().empty());
 }
 
 }  // namespace
