@@ -21,8 +21,12 @@ void Sequence::shift(double seconds) {
     joinPoint_ += seconds;
 }
 
-void Sequence::render(int loop, float position, TweenNodeTable& table) {
-    const double t = total_ * double{easedProgress(loop, position)};
+void Sequence::render(int loop, double position, TweenNodeTable& table) {
+    // Linear timelines stay in double so that children placed at a time start
+    // exactly there; an ease bends the sequence's own clock.
+    const bool reversed = loopType == LoopType::Yoyo && (loop % 2) == 1;
+    const double t = ease == Ease::Linear ? (reversed ? total_ - position : position)
+                                          : total_ * double{easedProgress(loop, position)};
     if (lastLoop_ < 0) {
         forward(0.0, t, table);
     } else if (loop == lastLoop_) {
@@ -32,6 +36,7 @@ void Sequence::render(int loop, float position, TweenNodeTable& table) {
             backward(lastTime_, t, table);
         }
     } else if (loopType == LoopType::Restart || loop < lastLoop_) {
+        if (loop > lastLoop_) forward(lastTime_, total_, table);  // finish the round: its last callbacks
         rewindAll(table);
         forward(0.0, t, table);
     } else {

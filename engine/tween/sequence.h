@@ -14,7 +14,7 @@ class Sequence final : public TweenNode {
 public:
     Sequence() { ease = Ease::Linear; }
 
-    float duration() const override { return static_cast<float>(total_); }
+    double duration() const override { return total_; }
 
     // Placement; `childSpan` is the child's delay plus all its loops.
     void place(std::uint32_t childSlot, double at, double childSpan, bool setsJoinPoint);
@@ -29,7 +29,7 @@ public:
     }
 
 protected:
-    void render(int loop, float position, TweenNodeTable& table) override;
+    void render(int loop, double position, TweenNodeTable& table) override;
 
 private:
     struct Entry {

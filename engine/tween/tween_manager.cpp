@@ -37,6 +37,11 @@ TweenNode* TweenManager::node(TweenHandle handle) const {
     return (n != nullptr && !n->killed) ? n : nullptr;
 }
 
+bool TweenManager::isDone(TweenHandle handle) const {
+    const TweenNode* n = node(handle);
+    return n == nullptr || n->completed();
+}
+
 TweenRef TweenManager::at(TweenHandle handle) { return TweenRef(*this, handle); }
 
 TweenRef TweenManager::punch(Getter<glm::vec3> getter, Setter<glm::vec3> setter, const PunchParams& params) {

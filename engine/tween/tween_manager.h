@@ -65,10 +65,12 @@ public:
     // One frame. Each tween takes the delta of its own clock.
     void step(float scaledDelta, float unscaledDelta);
 
-    // False once the tween completed or was killed. A routine awaiting a tween
-    // polls `isDone` (e.g. waitUntil([&]{ return tweens.isDone(h); })).
+    // Active: the handle still names a tween (a sequence's children stay
+    // active as long as their sequence). Done: gone, or a child that has played
+    // to its end. A routine awaiting a tween polls `isDone`, e.g.
+    // waitUntil([&] { return tweens.isDone(h); }).
     bool isActive(TweenHandle handle) const { return node(handle) != nullptr; }
-    bool isDone(TweenHandle handle) const { return !isActive(handle); }
+    bool isDone(TweenHandle handle) const;
 
     // Each returns how many tweens it killed. With `complete`, a
     // tween first jumps to its end value and fires its on-complete.

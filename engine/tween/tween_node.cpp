@@ -10,12 +10,12 @@ constexpr double kEndlessSpan = 1.0e12;
 
 double TweenNode::span() const {
     if (loops < 0) return kEndlessSpan;
-    return double{delay} + double{duration()} * std::max(loops, 1);
+    return double{delay} + duration() * std::max(loops, 1);
 }
 
-float TweenNode::easedProgress(int loop, float position) const {
-    const float d = duration();
-    float f = d > 0.0f ? position / d : 1.0f;
+float TweenNode::easedProgress(int loop, double position) const {
+    const double d = duration();
+    auto f = static_cast<float>(d > 0.0 ? position / d : 1.0);
     if (loopType == LoopType::Yoyo && (loop % 2) == 1) f = 1.0f - f;
     return evaluateEase(ease, f);
 }
@@ -25,7 +25,7 @@ void TweenNode::goTo(double time, TweenNodeTable& table) {
     if (time < delay) {
         if (started_) {
             completed_ = false;
-            render(0, 0.0f, table);
+            render(0, 0.0, table);
         }
         return;
     }
@@ -51,7 +51,7 @@ void TweenNode::goTo(double time, TweenNodeTable& table) {
         loop = static_cast<int>(std::floor(run / d));
         position = run - loop * d;
     }
-    render(loop, static_cast<float>(position), table);
+    render(loop, position, table);
     if (onUpdate) onUpdate();
     if (done) {
         if (!completed_) {

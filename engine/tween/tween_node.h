@@ -47,7 +47,7 @@ public:
     bool killed = false;
 
     // One loop's length in seconds.
-    virtual float duration() const = 0;
+    virtual double duration() const = 0;
     // Delay plus every loop; endless tweens report a very large span.
     double span() const;
 
@@ -71,10 +71,10 @@ protected:
     // Called once, when the delay has passed for the first time.
     virtual void captureStart() {}
     // `position` is the time inside loop `loop` (0 .. duration()).
-    virtual void render(int loop, float position, TweenNodeTable& table) = 0;
+    virtual void render(int loop, double position, TweenNodeTable& table) = 0;
 
     // The normalised, eased progress for a loop position, yoyo included.
-    float easedProgress(int loop, float position) const;
+    float easedProgress(int loop, double position) const;
 
 private:
     double elapsed_ = 0.0;

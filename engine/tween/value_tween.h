@@ -39,7 +39,7 @@ public:
     ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), duration_(duration) {}
 
-    float duration() const override { return duration_; }
+    double duration() const override { return duration_; }
     void setRelative(bool relative) override { relative_ = relative; }
 
     // Swaps the roles: the tween runs from `end` (or current + end when
@@ -61,7 +61,7 @@ protected:
         start_ = getter_();
         if (relative_) end_ = TweenMath<T>::add(start_, end_);
     }
-    void render(int loop, float position, TweenNodeTable&) override {
+    void render(int loop, double position, TweenNodeTable&) override {
         setter_(TweenMath<T>::lerp(start_, end_, easedProgress(loop, position)));
     }
 
@@ -85,11 +85,11 @@ public:
                float duration)
         : getter_(std::move(getter)), setter_(std::move(setter)), curve_(std::move(curve)), duration_(duration) {}
 
-    float duration() const override { return duration_; }
+    double duration() const override { return duration_; }
 
 protected:
     void captureStart() override { start_ = getter_(); }
-    void render(int loop, float position, TweenNodeTable&) override {
+    void render(int loop, double position, TweenNodeTable&) override {
         setter_(curve_(start_, easedProgress(loop, position)));
     }
 
@@ -106,10 +106,10 @@ private:
 class CallbackNode final : public TweenNode {
 public:
     explicit CallbackNode(std::function<void()> action) { onComplete = std::move(action); }
-    float duration() const override { return 0.0f; }
+    double duration() const override { return 0.0; }
 
 protected:
-    void render(int, float, TweenNodeTable&) override {}
+    void render(int, double, TweenNodeTable&) override {}
 };
 
 }  // namespace engine
