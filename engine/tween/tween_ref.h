@@ -53,6 +53,10 @@ public:
     TweenRef& from(bool relative = false);
 };
 
+// Children follow the sequence's clock: their own unscaled flag and time
+// scale are ignored, and an endless child plays once. Set a child's delay and
+// loops before adding it; its place on the timeline is fixed when added. A
+// tween already in a sequence, or the sequence itself, is refused.
 class SequenceRef : public TweenRefBase<SequenceRef> {
 public:
     using TweenRefBase::TweenRefBase;

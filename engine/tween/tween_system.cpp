@@ -13,4 +13,14 @@ TweenManager& TweenSystem::of(Engine& engine) {
 
 TweenManager& tweens() { return TweenSystem::of(Engine::get()); }
 
+WaitUntil waitForTween(TweenHandle handle) {
+    // Looks the manager up on every test: the routine may outlive this Engine.
+    return WaitUntil{[handle] {
+        Engine* engine = Engine::current();
+        if (engine == nullptr) return true;
+        TweenSystem* system = engine->findSystem<TweenSystem>();
+        return system == nullptr || system->manager().isDone(handle);
+    }};
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // tween slot with the scaled and unscaled deltas, and an object's destruction
 // kills the tweens aimed at it.
 #include "engine/frame_system.h"
+#include "engine/routine.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -27,5 +28,10 @@ private:
 
 // The current Engine's tween manager (Engine::get() must exist).
 TweenManager& tweens();
+
+// For routines: `co_await waitForTween(h);` resumes in the first frame that
+// finds the tween completed or killed (the condition is tested before the
+// frame's tween step, so that is the frame after the one it ended in).
+WaitUntil waitForTween(TweenHandle handle);
 
 }  // namespace engine

@@ -150,3 +150,31 @@ TEST_F(TransformTweens, JumpAndShakeRotationReturnToTheirEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flying reward's landing: grow, then settle, each awaited in turn.
+Routine flyAndLand(Transform& icon, std::vector<double>& marks) {
+    ObjectHandle keep(icon.gameObject());
+    co_await waitForTween(tweenScale(tweens(), icon, 0.7f, 0.25f).from());
+    marks.push_back(Engine::get().time().time());
+    if (!keep) co_return;
+    co_await waitForTween(tweenScale(tweens(), keep->transform(), 0.5f, 0.75f));
+    marks.push_back(Engine::get().time().time());
+}
+
+TEST_F(TransformTweens, RoutinesAwaitTweenCompletion) {
+    GameObject& icon = engine.createObject("icon");
+    std::vector<double> marks;
+    engine.runTask(flyAndLand(icon.transform(), marks));
+    engine.runFrames(8);
+    ASSERT_EQ(marks.size(), 2u);
+    // 0.25 s frames. The first tween ends in frame 1 and the routine sees it
+    // in frame 2; the second, started there before the tween slot, already
+    // takes frame 2's delta, ends in frame 4 and is seen in frame 5.
+    EXPECT_DOUBLE_EQ(marks[0], 0.5);
+    EXPECT_DOUBLE_EQ(marks[1], 1.25);
+    expectVec(icon.transform().localScale(), glm::vec3(0.5f));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/tween/colour_tweens.h"
 #include "engine/tween/tween_manager.h"
 
 using namespace engine;
@@ -272,6 +273,22 @@ TEST(Tween, CallbacksMayKillAndCreateTweensMidStep) {
     EXPECT_FLOAT_EQ(spawned.value, 0.5f);
     EXPECT_TRUE(tweens.isActive(spawnedHandle));
     EXPECT_EQ(tweens.activeCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tween, AlphaFadeKeepsAColourChangedMeanwhile) {
+    TweenManager tweens;
+    glm::vec4 colour{1.0f, 0.0f, 0.0f, 0.0f};
+    tweenAlpha(tweens, [&] { return colour; }, [&](const glm::vec4& c) { colour = c; }, 0.6f, 1.0f)
+        .setEase(Ease::Linear);
+    tweens.step(0.5f, 0.5f);
+    EXPECT_EQ(colour, glm::vec4(1.0f, 0.0f, 0.0f, 0.3f));
+    colour = glm::vec4(0.0f, 1.0f, 0.0f, colour.a);  // a hit flash tints it green
+    tweens.step(0.5f, 0.5f);
+    EXPECT_EQ(colour, glm::vec4(0.0f, 1.0f, 0.0f, 0.6f));
 }
 
 }  // namespace
