@@ -66,6 +66,7 @@ void populate(TweenManager& tweens, Scene& scene, int count) {
             }
         }();
         ref.setEase(eases[i % 5]).setLoops(engine::kEndlessLoops, LoopType::Yoyo).setUnscaled(i % 4 == 0);
+        ref.setTarget(engine::ObjectId{static_cast<std::uint32_t>(i / 2 + 1), 1});  // two tweens per object
     }
     for (int i = 0; i < sequences; ++i) {
         const auto k = static_cast<std::size_t>(singles + i);
@@ -118,5 +119,17 @@ void BM_TweenChurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+
+// The engine reports every destroyed object; with 5000 tweens alive (on some
+// 2000 objects), a wave of 100 dying enemies that had no tweens stays cheap.
+void BM_TweenObjectDestroyed(benchmark::State& state) {
+    TweenManager tweens;
+    Scene scene;
+    populate(tweens, scene, 5000);
+    for (auto _ : state) {
+        for (std::uint32_t i = 0; i < 100; ++i) tweens.onObjectDestroyed(engine::ObjectId{100000 + i, 1});
+    }
+}
+BENCHMARK(BM_TweenObjectDestroyed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@ TweenManager::TweenManager() {
     // Slot 0 stays unused so that a zeroed handle can never name a tween.
     nodes_.emplace_back();
     generations_.push_back(0);
+    targets_.emplace_back();
 }
 
 TweenManager::~TweenManager() = default;
@@ -22,9 +23,12 @@ TweenHandle TweenManager::adopt(std::unique_ptr<TweenNode> node) {
         slot = static_cast<std::uint32_t>(nodes_.size());
         nodes_.emplace_back();
         generations_.push_back(0);
+        targets_.emplace_back();
     }
     if (++generations_[slot] == 0) generations_[slot] = 1;
     node->slot = slot;
+    targets_[slot] = node->target;
+    countTarget(node->target, +1);
     nodes_[slot] = std::move(node);
     active_.push_back(slot);
     return TweenHandle{slot, generations_[slot]};
@@ -40,6 +44,25 @@ TweenNode* TweenManager::node(TweenHandle handle) const {
 bool TweenManager::isDone(TweenHandle handle) const {
     const TweenNode* n = node(handle);
     return n == nullptr || n->completed();
+}
+
+void TweenManager::setTarget(TweenHandle handle, ObjectId target) {
+    if (TweenNode* n = node(handle)) {
+        countTarget(targets_[n->slot], -1);
+        n->target = target;
+        targets_[n->slot] = target;
+        countTarget(target, +1);
+    }
+}
+
+void TweenManager::countTarget(ObjectId target, int delta) {
+    if (target.isNone()) return;
+    auto it = targetCounts_.find(target);
+    if (it == targetCounts_.end()) {
+        if (delta > 0) targetCounts_.emplace(target, delta);
+    } else if ((it->second += delta) <= 0) {
+        targetCounts_.erase(it);
+    }
 }
 
 TweenRef TweenManager::at(TweenHandle handle) { return TweenRef(*this, handle); }
@@ -123,6 +146,8 @@ void TweenManager::release(std::uint32_t slot) {
         seq->forEachChild([this](std::uint32_t child) { release(child); });
     }
     nodes_[slot].reset();
+    countTarget(targets_[slot], -1);
+    targets_[slot] = ObjectId{};
     freeSlots_.push_back(slot);
 }
 
@@ -174,12 +199,13 @@ int TweenManager::killAll(bool complete) {
 }
 
 void TweenManager::onObjectDestroyed(ObjectId object) {
-    if (object.isNone()) return;
+    if (object.isNone() || targetCounts_.find(object) == targetCounts_.end()) return;
     Guard guard(*this);
     // Children too: their setters would write into the dead object.
-    for (std::size_t slot = 1; slot < nodes_.size(); ++slot) {
+    for (std::size_t slot = 1; slot < targets_.size(); ++slot) {
+        if (targets_[slot] != object) continue;
         TweenNode* n = nodes_[slot].get();
-        if (n != nullptr && !n->killed && n->target == object) markKilled(static_cast<std::uint32_t>(slot));
+        if (n != nullptr && !n->killed) markKilled(static_cast<std::uint32_t>(slot));
     }
 }
 

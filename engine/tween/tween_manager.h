@@ -10,6 +10,7 @@
 // kill its own tween (or anything else) safely.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -72,8 +73,9 @@ public:
     bool isActive(TweenHandle handle) const { return node(handle) != nullptr; }
     bool isDone(TweenHandle handle) const;
 
-    // Each returns how many tweens it killed. With `complete`, a
-    // tween first jumps to its end value and fires its on-complete.
+    // Each returns how many tweens it killed. By id, target or all: top-level
+    // tweens and sequences only (children go with their sequence). With
+    // `complete`, a tween first jumps to its end value and fires on-complete.
     int kill(TweenHandle handle, bool complete = false);
     int killById(std::string_view id, bool complete = false);
     int killById(ObjectId id, bool complete = false);
@@ -94,6 +96,7 @@ public:
     // child is the sequence itself or one of its ancestors.
     bool adoptIntoSequence(TweenHandle sequence, TweenHandle child, double at, bool setsJoinPoint);
     TweenHandle createCallback(std::function<void()> action);
+    void setTarget(TweenHandle handle, ObjectId target);
 
 private:
     TweenHandle adopt(std::unique_ptr<TweenNode> node);
@@ -114,6 +117,13 @@ private:
 
     TweenNodeTable nodes_;
     std::vector<std::uint32_t> generations_;
+    // Each slot's target, side by side: a destroyed object is looked for in
+    // one compact array instead of through every node.
+    std::vector<ObjectId> targets_;
+    // How many slots aim at each object: most destroyed objects have no
+    // tweens and are dismissed with one ordered lookup.
+    std::map<ObjectId, int> targetCounts_;
+    void countTarget(ObjectId target, int delta);
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> active_;    // top-level slots in creation order
     std::vector<std::uint32_t> toFree_;

@@ -36,7 +36,7 @@ public:
     float timeScale = 1.0f;
     std::string stringId;
     ObjectId objectId;
-    ObjectId target;
+    ObjectId target;  // write through TweenManager::setTarget (it keeps an index)
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;

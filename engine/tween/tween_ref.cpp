@@ -48,7 +48,7 @@ template <class Self> Self& TweenRefBase<Self>::setId(ObjectId id) {
 }
 
 template <class Self> Self& TweenRefBase<Self>::setTarget(ObjectId target) {
-    if (TweenNode* n = node()) n->target = target;
+    manager_.setTarget(handle_, target);
     return self();
 }
 

@@ -238,7 +238,7 @@ TEST(Tween, DestroyedTargetKillsItsTweensSilently) {
     const ObjectId dead{4, 1}, alive{5, 1};
     int completes = 0;
     tweens.to<float>(onDead.get(), onDead.set(), 1.0f, 1.0f).setTarget(dead).onComplete([&] { ++completes; });
-    tweens.to<float>(onAlive.get(), onAlive.set(), 1.0f, 1.0f).setTarget(alive);
+    tweens.to<float>(onAlive.get(), onAlive.set(), 1.0f, 1.0f).setTarget(dead).setTarget(alive);  // retargeted
     const TweenHandle child = tweens.to<float>(inSequence.get(), inSequence.set(), 1.0f, 1.0f).setTarget(dead);
     const TweenHandle other = tweens.to<float>(sequenced.get(), sequenced.set(), 1.0f, 1.0f).setEase(Ease::Linear);
     const TweenHandle seq = tweens.sequence().append(child).join(other);
