@@ -204,4 +204,27 @@ TEST_F(Sequences, RefusesChildrenThatCannotBelong) {
     EXPECT_EQ(tweens.activeCount(), 0);
 }
 
+TEST_F(Sequences, ACallbackMayKillItsOwnSequenceOrCompleteIt) {
+    TweenHandle seq;
+    seq = tweens.sequence()
+              .append(linear(a, 1.0f, 0.5f))
+              .appendCallback([&] { tweens.kill(seq); })
+              .append(linear(b, 1.0f, 0.5f));
+    TweenHandle other;
+    other = tweens.sequence()
+                .appendCallback([&] { tweens.kill(other, true); })  // completing from inside itself
+                .append(linear(c, 1.0f, 0.5f))
+                .onComplete([&] { log.push_back("other done"); });
+    tweens.step(0.75f, 0.75f);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f);  // the rest of the timeline never ran
+    EXPECT_TRUE(tweens.isDone(seq));
+    EXPECT_FLOAT_EQ(c, 1.0f);
+    ASSERT_EQ(log.size(), 1u);
+    tweens.step(1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(tweens.activeCount(), 0);
+}
+
 }  // namespace
