@@ -59,8 +59,7 @@ const auto writeLocalScale = [](Transform& t, const glm::vec3& v) { t.setLocalSc
 const auto readLocalEuler = [](const Transform& t) { return t.localEulerAngles(); };
 const auto writeLocalEuler = [](Transform& t, const glm::vec3& v) { t.setLocalEulerAngles(v); };
 
-template <class Make> TweenRef targeted(Transform& transform, Make make) {
-    TweenRef tween = make();
+TweenRef targeted(Transform& transform, TweenRef tween) {
     tween.setTarget(transform.gameObject().id());
     return tween;
 }
@@ -162,35 +161,35 @@ TweenRef tweenScaleAxis(TweenManager& tweens, Transform& transform, Axis axis, f
 }
 
 TweenRef punchPosition(TweenManager& tweens, Transform& transform, const PunchParams& params) {
-    auto [get, set] = vec3Access(transform, readLocalPosition, writeLocalPosition);
-    return targeted(transform, [&] { return tweens.punch(std::move(get), std::move(set), params); });
+    auto access = vec3Access(transform, readLocalPosition, writeLocalPosition);
+    return targeted(transform, tweens.punch(std::move(access.first), std::move(access.second), params));
 }
 
 TweenRef punchScale(TweenManager& tweens, Transform& transform, const PunchParams& params) {
-    auto [get, set] = vec3Access(transform, readLocalScale, writeLocalScale);
-    return targeted(transform, [&] { return tweens.punch(std::move(get), std::move(set), params); });
+    auto access = vec3Access(transform, readLocalScale, writeLocalScale);
+    return targeted(transform, tweens.punch(std::move(access.first), std::move(access.second), params));
 }
 
 TweenRef shakePosition(TweenManager& tweens, Transform& transform, const ShakeParams& params) {
-    auto [get, set] = vec3Access(transform, readLocalPosition, writeLocalPosition);
-    return targeted(transform, [&] { return tweens.shake(std::move(get), std::move(set), params); });
+    auto access = vec3Access(transform, readLocalPosition, writeLocalPosition);
+    return targeted(transform, tweens.shake(std::move(access.first), std::move(access.second), params));
 }
 
 TweenRef shakeRotation(TweenManager& tweens, Transform& transform, const ShakeParams& params) {
-    auto [get, set] = vec3Access(transform, readLocalEuler, writeLocalEuler);
-    return targeted(transform, [&] { return tweens.shake(std::move(get), std::move(set), params); });
+    auto access = vec3Access(transform, readLocalEuler, writeLocalEuler);
+    return targeted(transform, tweens.shake(std::move(access.first), std::move(access.second), params));
 }
 
 TweenRef shakeScale(TweenManager& tweens, Transform& transform, const ShakeParams& params) {
-    auto [get, set] = vec3Access(transform, readLocalScale, writeLocalScale);
-    return targeted(transform, [&] { return tweens.shake(std::move(get), std::move(set), params); });
+    auto access = vec3Access(transform, readLocalScale, writeLocalScale);
+    return targeted(transform, tweens.shake(std::move(access.first), std::move(access.second), params));
 }
 
 TweenRef jumpTo(TweenManager& tweens, Transform& transform, const JumpParams& params) {
-    auto [get, set] = vec3Access(
+    auto access = vec3Access(
         transform, [](const Transform& t) { return t.position(); },
         [](Transform& t, const glm::vec3& v) { t.setPosition(v); });
-    return targeted(transform, [&] { return tweens.jump(std::move(get), std::move(set), params); });
+    return targeted(transform, tweens.jump(std::move(access.first), std::move(access.second), params));
 }
 
 }  // namespace engine
