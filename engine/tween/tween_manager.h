@@ -8,6 +8,7 @@
 // target, or when its target object is destroyed. Killing only marks it: the
 // node is freed after the current step or kill call returns, so a callback may
 // kill its own tween (or anything else) safely.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -141,6 +142,13 @@ template <class T>
 TweenRef TweenManager::to(std::type_identity_t<Getter<T>> getter, std::type_identity_t<Setter<T>> setter, T end,
                           float duration) {
     return TweenRef(*this, adopt(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), end, duration)));
+}
+
+template <class T> TweenRef& TweenRef::startAt(const T& value) {
+    auto* tween = dynamic_cast<ValueTween<T>*>(node());
+    assert(node() == nullptr || tween != nullptr);  // the value type does not match the tween's
+    if (tween != nullptr) tween->setStart(value);
+    return *this;
 }
 
 template <class T>

@@ -51,6 +51,9 @@ public:
     // Turns a "to" tween around: runs from the given end (or current + end when
     // relative) back to the current value, which is replaced at once.
     TweenRef& from(bool relative = false);
+    // Starts from `value` (shown at once) instead of the current value. T must
+    // be the tween's value type (glm::vec3 for transform scales and positions).
+    template <class T> TweenRef& startAt(const T& value);
 };
 
 // Children follow the sequence's clock: their own unscaled flag and time

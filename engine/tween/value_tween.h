@@ -52,6 +52,15 @@ public:
         setter_(start_);
     }
 
+    // A fixed start instead of the value read when the delay ends; shown at
+    // once (the flying icon's scale that "jumps to 0 and grows to 0.7").
+    void setStart(const T& start) {
+        start_ = start;
+        if (relative_ && !startFixed_) end_ = TweenMath<T>::add(start_, end_);
+        startFixed_ = true;
+        setter_(start_);
+    }
+
     const T& startValue() const { return start_; }
     const T& endValue() const { return end_; }
 

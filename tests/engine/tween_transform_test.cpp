@@ -89,6 +89,23 @@ TEST_F(TransformTweens, ScaleUniformAxisFromAndPunch) {
     expectVec(icon.transform().localScale(), glm::vec3(2.0f));
 }
 
+TEST_F(TransformTweens, FixedStartValuesAndAYoyoPulse) {
+    GameObject& icon = engine.createObject("icon");
+    GameObject& counter = engine.createObject("counter");
+    icon.transform().setLocalScale(glm::vec3(3.0f));
+    tweenScale(tweens, icon.transform(), 0.7f, 0.5f).startAt(glm::vec3(0.0f)).setEase(Ease::Linear);
+    EXPECT_EQ(icon.transform().localScale(), glm::vec3(0.0f));  // jumps at once
+    // Down to 0.8 and back up: two loops of a yoyo.
+    tweenScale(tweens, counter.transform(), 0.8f, 0.25f).startAt(glm::vec3(1.0f)).setLoops(2, LoopType::Yoyo);
+    engine.step();
+    expectVec(icon.transform().localScale(), glm::vec3(0.35f));
+    expectVec(counter.transform().localScale(), glm::vec3(0.8f));
+    engine.step();
+    expectVec(icon.transform().localScale(), glm::vec3(0.7f));
+    expectVec(counter.transform().localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(tweens.activeCount(), 0);
+}
+
 TEST_F(TransformTweens, UnscaledTweensMoveWhileTheGameIsPaused) {
     GameObject& popup = engine.createObject("popup");
     GameObject& mask = engine.createObject("mask");
