@@ -26,6 +26,7 @@ public:
     // Mixes the next frames (interleaved, channels() per frame) into `out`.
     void render(std::span<float> out) { mixer_->mix(out); }
     Mixer& mixer() { return *mixer_; }
+    const Mixer& mixer() const { return *mixer_; }
 
 private:
     // Shared so a source that outlives the output finds it gone (weak) rather than dangling.
