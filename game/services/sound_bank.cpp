@@ -18,14 +18,14 @@ struct Recipe {
 const std::array<Recipe, SoundBank::kSoundCount>& recipes() {
     using namespace sound_recipes;
     static const std::array<Recipe, SoundBank::kSoundCount> table = {{
-        {0.06, 0.55f, buttonClick},            // ButtonClick
-        {0.32, 0.9f, pistol},                  // Pistol
+        {0.04, 0.55f, buttonClick},            // ButtonClick
+        {0.28, 0.9f, pistol},                  // Pistol
         {0.24, 0.85f, rifle1},                 // Rifle1
         {0.42, 0.9f, rifle2},                  // Rifle2
         {0.2, 0.85f, rifle3},                  // Rifle3
         {0.85, 0.95f, rifle4},                 // Rifle4
         {0.66, 0.95f, shotgun},                // Shotgun
-        {0.42, 0.7f, gunEquip},                // GunEquip
+        {0.32, 0.7f, gunEquip},                // GunEquip
         {0.68, 0.7f, upgrade},                 // Upgrade
         {1.1, 0.75f, forceField},              // ForceField
         {2.3, 0.8f, win},                      // Win
@@ -43,7 +43,7 @@ const std::array<Recipe, SoundBank::kSoundCount>& recipes() {
         {1.25, 0.8f, playerDeath},             // PlayerDeath
         {1.0, 0.6f, toxicDamage, true},        // ToxicDamage
         {0.9, 0.75f, laserGateRemove},         // LaserGateRemove
-        {0.22, 0.85f, playerHit},              // PlayerHit
+        {0.15, 0.85f, playerHit},              // PlayerHit
         {0.8, 0.75f, forceFieldClose},         // ForceFieldClose
         {1.1, 0.6f, heal},                     // Heal
         {0.6, 0.55f, tutorialShow},            // TutorialShow
@@ -52,8 +52,8 @@ const std::array<Recipe, SoundBank::kSoundCount>& recipes() {
         {0.75, 0.7f, gunUpgrade},              // GunUpgrade
         {0.3, 0.65f, errorAlert},              // ErrorAlert
         {1.4, 0.75f, gunRankup},               // GunRankup
-        {0.2, 0.6f, flyObjectDrop},            // FlyObjectDrop
-        {0.8, 0.6f, freeStuffCollect},         // FreeStuffCollect
+        {0.16, 0.6f, flyObjectDrop},            // FlyObjectDrop
+        {0.66, 0.6f, freeStuffCollect},         // FreeStuffCollect
         {1.05, 0.65f, freeChestGiven},         // FreeChestGiven
         {0.9, 0.7f, chestOpen},                // ChestOpen
         {0.6, 0.6f, chestReward},              // ChestReward

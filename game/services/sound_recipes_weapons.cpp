@@ -13,21 +13,21 @@ using engine::synth::saturate;
 void pistol(Buffer& out) {
     addShot(out, 0.0, ShotShape{.crackCutoff = 1800.0, .crackDuration = 0.07, .crackGain = 0.8f, .bodyFromHz = 280.0, .bodyToHz = 95.0,
                                 .bodyDuration = 0.09, .bodyGain = 0.7f, .tailCutoffFrom = 2600.0, .tailCutoffTo = 450.0,
-                                .tailDuration = 0.22, .tailGain = 0.35f, .seed = 11});
+                                .tailDuration = 0.3, .tailGain = 0.35f, .seed = 11});
 }
 
 // Light assault rifle: a tight, bright snap with a short square-wave kick.
 void rifle1(Buffer& out) {
     addShot(out, 0.0, ShotShape{.crackCutoff = 3200.0, .crackDuration = 0.045, .crackGain = 0.9f, .bodyFromHz = 200.0,
                                 .bodyToHz = 75.0, .bodyDuration = 0.06, .bodyGain = 0.45f, .bodyWave = Wave::Square,
-                                .tailCutoffFrom = 3500.0, .tailCutoffTo = 600.0, .tailDuration = 0.16, .tailGain = 0.3f, .seed = 21});
+                                .tailCutoffFrom = 3500.0, .tailCutoffTo = 600.0, .tailDuration = 0.23, .tailGain = 0.3f, .seed = 21});
 }
 
 // Battle rifle: heavier and driven harder, with a longer low tail.
 void rifle2(Buffer& out) {
     addShot(out, 0.0, ShotShape{.crackCutoff = 1300.0, .crackDuration = 0.07, .crackGain = 0.7f, .bodyFromHz = 150.0, .bodyToHz = 48.0,
                                 .bodyDuration = 0.15, .bodyGain = 1.0f, .tailCutoffFrom = 1800.0, .tailCutoffTo = 250.0,
-                                .tailDuration = 0.32, .tailGain = 0.5f, .seed = 31});
+                                .tailDuration = 0.41, .tailGain = 0.5f, .seed = 31});
     saturate(out, 2.2f);
 }
 
@@ -45,7 +45,7 @@ void rifle3(Buffer& out) {
 void rifle4(Buffer& out) {
     addShot(out, 0.0, ShotShape{.crackCutoff = 3800.0, .crackDuration = 0.03, .crackGain = 1.0f, .bodyFromHz = 110.0, .bodyToHz = 36.0,
                                 .bodyDuration = 0.3, .bodyGain = 0.9f, .tailCutoffFrom = 1000.0, .tailCutoffTo = 120.0,
-                                .tailDuration = 0.55, .tailGain = 0.7f, .seed = 51});
+                                .tailDuration = 0.8, .tailGain = 0.7f, .seed = 51});
     echo(out, 0.14, 0.3f, 0.35f);
 }
 
