@@ -56,12 +56,15 @@ void addPluck(Buffer& out, double at, Wave wave, double midi, double duration, f
             true);
 }
 
+// Two slightly detuned voices beat slowly against each other: a wide, warm
+// chord. A cutoff of 0 leaves the voices unfiltered (soft waves need none).
 void addPad(Buffer& out, double at, double midi, double duration, float gain, double cutoff, Wave wave) {
     for (const double detune : {-0.1, 0.1}) {
         const double hz = noteHz(midi + detune);
         addTone(out, at,
                 Tone{.wave = wave, .duration = duration, .startHz = hz, .endHz = hz, .attack = duration * 0.3, .sustain = 1.0,
-                     .release = duration * 0.4, .gain = gain, .filter = FilterMode::LowPass, .cutoffStart = cutoff},
+                     .release = duration * 0.4, .gain = gain, .filter = cutoff > 0.0 ? FilterMode::LowPass : FilterMode::None,
+                     .cutoffStart = cutoff},
                 true);
     }
 }
@@ -128,7 +131,7 @@ Buffer ambientTrack() {
     for (std::size_t c = 0; c < chords.size(); ++c) {
         const double at = chordLength * static_cast<double>(c);
         const Chord& chord = chords[c];
-        for (const double note : chord.tones) addPad(out, at - 0.6, note - 12.0, chordLength + 1.2, 0.1f, 1500.0, Wave::Triangle);
+        for (const double note : chord.tones) addPad(out, at - 0.6, note - 12.0, chordLength + 1.2, 0.1f, 0.0, Wave::Triangle);
         addTone(out, at - 0.5,
                 Tone{.wave = Wave::Sine, .duration = chordLength + 1.0, .startHz = noteHz(chord.root), .endHz = noteHz(chord.root),
                      .attack = 1.0, .sustain = 1.0, .release = 1.5, .gain = 0.3f},

@@ -1,5 +1,10 @@
 #include "game/services/sound_bank.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "engine/audio/synth/synth.h"
 #include "game/services/sound_recipes.h"
 
@@ -93,10 +98,28 @@ engine::ClipRef synthesiseMusic(MusicTrack track) {
 }
 
 SoundBank SoundBank::synthesise() {
+    // Every clip is independent of the others, so a few threads share the work
+    // (the two music loops first: they are the longest). Each job writes only
+    // its own slot, so the bank is the same whatever the number of threads.
     SoundBank bank;
-    for (std::size_t i = 0; i < kSoundCount; ++i) bank.sounds_[i] = synthesiseSound(static_cast<Sound>(i));
-    bank.music_[0] = synthesiseMusic(MusicTrack::Fight);
-    bank.music_[1] = synthesiseMusic(MusicTrack::Ambient);
+    const std::size_t jobs = 2 + kSoundCount;
+    std::atomic<std::size_t> nextJob{0};
+    auto work = [&bank, &nextJob, jobs] {
+        for (std::size_t job = nextJob++; job < jobs; job = nextJob++) {
+            if (job < 2) {
+                const auto track = job == 0 ? MusicTrack::Ambient : MusicTrack::Fight;
+                bank.music_[static_cast<std::size_t>(track)] = synthesiseMusic(track);
+            } else {
+                bank.sounds_[job - 2] = synthesiseSound(static_cast<Sound>(job - 2));
+            }
+        }
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+        work();
+    }  // the threads join here
     return bank;
 }
 

@@ -26,7 +26,9 @@ const std::array<float, kSineTableSize + 1>& sineTable() {
 
 // Sine of a phase given in cycles.
 float tableSin(double cycles) {
-    const double wrapped = cycles - std::floor(cycles);
+    const double whole = static_cast<double>(static_cast<long long>(cycles));
+    double wrapped = cycles - whole;
+    if (wrapped < 0.0) wrapped += 1.0;
     const double position = wrapped * kSineTableSize;
     const auto index = static_cast<std::size_t>(position);
     const float fraction = static_cast<float>(position - static_cast<double>(index));
@@ -77,6 +79,14 @@ struct StateVariableFilter {
     }
 };
 
+// x^curve without a call to pow for the common whole curves.
+double shaped(double x, double curve) {
+    if (curve == 1.0) return x;
+    if (curve == 2.0) return x * x;
+    if (curve == 3.0) return x * x * x;
+    return std::pow(x, curve);
+}
+
 double envelopeAt(const Tone& tone, double time) {
     if (time < 0.0 || time >= tone.duration) return 0.0;
     double level = tone.sustain;
@@ -84,12 +94,12 @@ double envelopeAt(const Tone& tone, double time) {
         level = time / tone.attack;
     } else if (tone.decay > 0.0 && time < tone.attack + tone.decay) {
         const double x = (time - tone.attack) / tone.decay;
-        level = tone.sustain + (1.0 - tone.sustain) * std::pow(1.0 - x, tone.curve);
+        level = tone.sustain + (1.0 - tone.sustain) * shaped(1.0 - x, tone.curve);
     }
     const double releaseStart = tone.duration - tone.release;
     if (tone.release > 0.0 && time > releaseStart) {
         const double x = std::min((time - releaseStart) / tone.release, 1.0);
-        level *= std::pow(1.0 - x, tone.curve);
+        level *= shaped(1.0 - x, tone.curve);
     }
     return level;
 }
@@ -133,6 +143,13 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap) {
     float heldNoise = 0.0f;
     float previousNoise = 0.0f;
 
+    const bool modulated = tone.fmIndex != 0.0 || fmIndexEnd != 0.0;
+    const double tremoloStep = tone.tremoloHz / rate;
+    // The buffer position runs alongside the tone's own frame count; it wraps
+    // by subtraction, never by a division per sample.
+    std::size_t target = first % size;
+    if (first >= size && !wrap) return;
+
     for (std::size_t blockStart = 0; blockStart < frames; blockStart += kControlBlock) {
         const std::size_t blockEnd = std::min(blockStart + kControlBlock, frames);
         const double time = static_cast<double>(blockStart) / rate;
@@ -149,61 +166,89 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap) {
         const double increment = hz / rate;
         const double modIncrement = startHz * tone.fmRatio / rate;
         const double fmIndex = lerp(tone.fmIndex, fmIndexEnd, time / tone.duration);
-        if (tone.filter != FilterMode::None) {
+        if (tone.filter != FilterMode::None && (blockStart == 0 || cutoffEnd != tone.cutoffStart)) {
             const double t = time / tone.duration;
             const double cutoff = tone.cutoffStart > 0.0 && cutoffEnd > 0.0 ? tone.cutoffStart * std::pow(cutoffEnd / tone.cutoffStart, t)
                                                                              : lerp(tone.cutoffStart, cutoffEnd, t);
             filter.tune(cutoff, tone.resonance, buffer.rate);
         }
-        const double envelopeFrom = envelopeAt(tone, time);
-        const double envelopeTo = envelopeAt(tone, static_cast<double>(blockEnd) / rate);
+        const double envelopeFrom = tone.gain * envelopeAt(tone, time);
+        const double envelopeStep = (tone.gain * envelopeAt(tone, static_cast<double>(blockEnd) / rate) - envelopeFrom) / kControlBlock;
+        double gain = envelopeFrom;
 
-        for (std::size_t i = blockStart; i < blockEnd; ++i) {
-            const std::size_t target = first + i;
-            if (target >= size && !wrap) return;
-            double value = 0.0;
-            const double modulation = tone.fmIndex != 0.0 || fmIndexEnd != 0.0 ? fmIndex * tableSin(modPhase) : 0.0;
-            double shifted = phase + modulation;
-            shifted -= std::floor(shifted);
-            switch (tone.wave) {
-                case Wave::Sine: value = tableSin(shifted); break;
-                case Wave::Triangle: value = 4.0 * std::fabs(shifted - 0.5) - 1.0; break;
-                case Wave::Saw: value = 2.0 * shifted - 1.0 - polyBlep(shifted, increment); break;
-                case Wave::Square: {
-                    const double width = tone.pulseWidth;
-                    double falling = shifted - width;
-                    falling -= std::floor(falling);
-                    value = (shifted < width ? 1.0 : -1.0) + polyBlep(shifted, increment) - polyBlep(falling, increment);
-                    break;
+        // The wave and the filter are fixed for the whole tone: instantiating the
+        // sample loop for each pair keeps those choices out of it.
+        auto renderBlock = [&]<Wave W, FilterMode F>() -> bool {
+            for (std::size_t i = blockStart; i < blockEnd; ++i) {
+                double shifted = phase;
+                if (modulated) {
+                    shifted += fmIndex * tableSin(modPhase);
+                    shifted -= std::floor(shifted);
+                    modPhase += modIncrement;
+                    if (modPhase >= 1.0) modPhase -= 1.0;
                 }
-                case Wave::Noise: {
-                    if (hz <= 0.0) {
-                        value = random.unit() * 2.0 - 1.0;
-                    } else {
-                        // Stepped noise, smoothed between steps so it rumbles instead of buzzing.
-                        if (phase + increment >= 1.0) {
-                            previousNoise = heldNoise;
-                            heldNoise = static_cast<float>(random.unit() * 2.0 - 1.0);
-                        }
-                        value = previousNoise + (heldNoise - previousNoise) * phase;
+                double value = 0.0;
+                switch (W) {
+                    case Wave::Sine: value = tableSin(shifted); break;
+                    case Wave::Triangle: value = 4.0 * std::fabs(shifted - 0.5) - 1.0; break;
+                    case Wave::Saw: value = 2.0 * shifted - 1.0 - polyBlep(shifted, increment); break;
+                    case Wave::Square: {
+                        const double width = tone.pulseWidth;
+                        double falling = shifted - width;
+                        if (falling < 0.0) falling += 1.0;
+                        value = (shifted < width ? 1.0 : -1.0) + polyBlep(shifted, increment) - polyBlep(falling, increment);
+                        break;
                     }
-                    break;
+                    case Wave::Noise: {
+                        if (hz <= 0.0) {
+                            value = random.unit() * 2.0 - 1.0;
+                        } else {
+                            // Stepped noise, smoothed between steps so it rumbles instead of buzzing.
+                            if (phase + increment >= 1.0) {
+                                previousNoise = heldNoise;
+                                heldNoise = static_cast<float>(random.unit() * 2.0 - 1.0);
+                            }
+                            value = previousNoise + (heldNoise - previousNoise) * phase;
+                        }
+                        break;
+                    }
+                }
+                phase += increment;
+                if (phase >= 1.0) phase -= std::floor(phase);
+                float sample = static_cast<float>(value);
+                if constexpr (F != FilterMode::None) sample = filter.process(sample, F);
+                double level = gain;
+                gain += envelopeStep;
+                if (tone.tremoloDepth > 0.0f) {
+                    const double wobble = 0.5 + 0.5 * tableSin(tremoloStep * static_cast<double>(i));
+                    level *= 1.0 - tone.tremoloDepth * wobble;
+                }
+                buffer.samples[target] += static_cast<float>(sample * level);
+                if (++target == size) {
+                    if (!wrap) return false;
+                    target = 0;
                 }
             }
-            phase += increment;
-            phase -= std::floor(phase);
-            modPhase += modIncrement;
-            modPhase -= std::floor(modPhase);
-            float sample = static_cast<float>(value);
-            if (tone.filter != FilterMode::None) sample = filter.process(sample, tone.filter);
-            const double blend = static_cast<double>(i - blockStart) / static_cast<double>(kControlBlock);
-            double gain = tone.gain * lerp(envelopeFrom, envelopeTo, blend);
-            if (tone.tremoloDepth > 0.0f) {
-                const double wobble = 0.5 + 0.5 * tableSin(tone.tremoloHz * static_cast<double>(i) / rate);
-                gain *= 1.0 - tone.tremoloDepth * wobble;
+            return true;
+        };
+        auto withFilter = [&]<Wave W>() -> bool {
+            switch (tone.filter) {
+                case FilterMode::LowPass: return renderBlock.template operator()<W, FilterMode::LowPass>();
+                case FilterMode::HighPass: return renderBlock.template operator()<W, FilterMode::HighPass>();
+                case FilterMode::BandPass: return renderBlock.template operator()<W, FilterMode::BandPass>();
+                case FilterMode::None: break;
             }
-            buffer.samples[target % size] += static_cast<float>(sample * gain);
+            return renderBlock.template operator()<W, FilterMode::None>();
+        };
+        bool more = true;
+        switch (tone.wave) {
+            case Wave::Sine: more = withFilter.template operator()<Wave::Sine>(); break;
+            case Wave::Triangle: more = withFilter.template operator()<Wave::Triangle>(); break;
+            case Wave::Square: more = withFilter.template operator()<Wave::Square>(); break;
+            case Wave::Saw: more = withFilter.template operator()<Wave::Saw>(); break;
+            case Wave::Noise: more = withFilter.template operator()<Wave::Noise>(); break;
         }
+        if (!more) return;
     }
 }
 
