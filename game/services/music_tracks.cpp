@@ -153,6 +153,9 @@ Buffer ambientTrack() {
                  .cutoffStart = 700.0, .seed = 2002},
             true);
     echo(out, 0.5, 0.45f, 0.3f, true);
+    // A calm track has no business up in the hiss: roll the top off steeply.
+    engine::synth::lowPass(out, 5000.0, true);
+    engine::synth::lowPass(out, 5000.0, true);
     return out;
 }
 

@@ -252,17 +252,21 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap) {
     }
 }
 
-void lowPass(Buffer& buffer, double cutoffHz) {
+namespace {
+void filterBuffer(Buffer& buffer, double cutoffHz, FilterMode mode, bool wrap) {
     StateVariableFilter filter;
     filter.tune(cutoffHz, 0.707, buffer.rate);
-    for (float& s : buffer.samples) s = filter.process(s, FilterMode::LowPass);
+    if (wrap) {
+        const std::size_t preRoll = std::min<std::size_t>(buffer.samples.size(), 8192);
+        for (std::size_t i = buffer.samples.size() - preRoll; i < buffer.samples.size(); ++i) filter.process(buffer.samples[i], mode);
+    }
+    for (float& s : buffer.samples) s = filter.process(s, mode);
 }
+}  // namespace
 
-void highPass(Buffer& buffer, double cutoffHz) {
-    StateVariableFilter filter;
-    filter.tune(cutoffHz, 0.707, buffer.rate);
-    for (float& s : buffer.samples) s = filter.process(s, FilterMode::HighPass);
-}
+void lowPass(Buffer& buffer, double cutoffHz, bool wrap) { filterBuffer(buffer, cutoffHz, FilterMode::LowPass, wrap); }
+
+void highPass(Buffer& buffer, double cutoffHz, bool wrap) { filterBuffer(buffer, cutoffHz, FilterMode::HighPass, wrap); }
 
 void saturate(Buffer& buffer, float drive) {
     const float norm = std::tanh(drive);

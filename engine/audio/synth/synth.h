@@ -68,8 +68,10 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap = false);
 double noteHz(double midiNote);
 
 // Whole-buffer effects.
-void lowPass(Buffer& buffer, double cutoffHz);
-void highPass(Buffer& buffer, double cutoffHz);
+// With `wrap` the filter first runs over the buffer's end, so the start is
+// filtered as the continuation of the end (no click at a loop point).
+void lowPass(Buffer& buffer, double cutoffHz, bool wrap = false);
+void highPass(Buffer& buffer, double cutoffHz, bool wrap = false);
 void saturate(Buffer& buffer, float drive);  // tanh; drive 1 = gentle
 // Feedback echo; with `wrap` the echoes of the end land at the start, for loops.
 void echo(Buffer& buffer, double delaySeconds, float feedback, float mix, bool wrap = false);
