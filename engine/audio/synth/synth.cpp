@@ -149,12 +149,22 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap) {
     // by subtraction, never by a division per sample.
     std::size_t target = first % size;
     if (first >= size && !wrap) return;
+    // Exponential glides and sweeps advance by a constant factor per block
+    // instead of a pow per block.
+    const double blockSeconds = static_cast<double>(kControlBlock) / rate;
+    const double glideFactor = glides ? std::pow(endHz / startHz, blockSeconds / sweep) : 1.0;
+    double glidingHz = startHz;
+    const bool cutoffSweeps = tone.filter != FilterMode::None && cutoffEnd != tone.cutoffStart;
+    const bool cutoffExponential = tone.cutoffStart > 0.0 && cutoffEnd > 0.0;
+    const double cutoffFactor = cutoffSweeps && cutoffExponential ? std::pow(cutoffEnd / tone.cutoffStart, blockSeconds / tone.duration) : 1.0;
+    double cutoff = tone.cutoffStart;
+    double envelopeNext = tone.gain * envelopeAt(tone, 0.0);
 
     for (std::size_t blockStart = 0; blockStart < frames; blockStart += kControlBlock) {
         const std::size_t blockEnd = std::min(blockStart + kControlBlock, frames);
         const double time = static_cast<double>(blockStart) / rate;
-        const double progress = std::min(time / sweep, 1.0);
-        double hz = glides ? startHz * std::pow(endHz / startHz, progress) : startHz;
+        double hz = glidingHz;
+        if (glides) glidingHz = time + blockSeconds < sweep ? glidingHz * glideFactor : endHz;
         if (tone.vibratoSemitones != 0.0) hz *= std::exp2(tone.vibratoSemitones * tableSin(tone.vibratoHz * time) / 12.0);
         if (tone.pitchJitter != 0.0) {
             if (time >= nextJitterAt) {
@@ -166,14 +176,14 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap) {
         const double increment = hz / rate;
         const double modIncrement = startHz * tone.fmRatio / rate;
         const double fmIndex = lerp(tone.fmIndex, fmIndexEnd, time / tone.duration);
-        if (tone.filter != FilterMode::None && (blockStart == 0 || cutoffEnd != tone.cutoffStart)) {
-            const double t = time / tone.duration;
-            const double cutoff = tone.cutoffStart > 0.0 && cutoffEnd > 0.0 ? tone.cutoffStart * std::pow(cutoffEnd / tone.cutoffStart, t)
-                                                                             : lerp(tone.cutoffStart, cutoffEnd, t);
+        if (tone.filter != FilterMode::None && (blockStart == 0 || cutoffSweeps)) {
+            if (!cutoffExponential) cutoff = lerp(tone.cutoffStart, cutoffEnd, time / tone.duration);
             filter.tune(cutoff, tone.resonance, buffer.rate);
+            cutoff *= cutoffFactor;
         }
-        const double envelopeFrom = tone.gain * envelopeAt(tone, time);
-        const double envelopeStep = (tone.gain * envelopeAt(tone, static_cast<double>(blockEnd) / rate) - envelopeFrom) / kControlBlock;
+        const double envelopeFrom = envelopeNext;
+        envelopeNext = tone.gain * envelopeAt(tone, static_cast<double>(blockEnd) / rate);
+        const double envelopeStep = (envelopeNext - envelopeFrom) / kControlBlock;
         double gain = envelopeFrom;
 
         // The wave and the filter are fixed for the whole tone: instantiating the
