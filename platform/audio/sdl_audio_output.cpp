@@ -80,7 +80,14 @@ std::string SdlAudioOutput::description() const {
 
 std::unique_ptr<engine::AudioOutput> openAudioOutput(engine::RecordingAudioOutput::TimeSource now, std::FILE* log) {
     std::string whyNot;
-    if (auto output = SdlAudioOutput::open(&whyNot)) return output;
+    if (auto output = SdlAudioOutput::open(&whyNot)) {
+        // The dummy and disk drivers open fine and go on mixing (so timing is
+        // real), but nobody hears them: say so, as for no device at all.
+        if (!output->audible() && log != nullptr) {
+            std::fprintf(log, "Payload Siege: audio driver '%s' plays nothing; running without sound.\n", output->driverName().c_str());
+        }
+        return output;
+    }
     if (log != nullptr) std::fprintf(log, "Payload Siege: %s; running without sound.\n", whyNot.c_str());
     return std::make_unique<engine::RecordingAudioOutput>(std::move(now));
 }

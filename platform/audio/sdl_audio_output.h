@@ -37,8 +37,8 @@ private:
 };
 
 // The front end's one call: SDL output when a device opens, otherwise a
-// recording output on `now` and a single line on `log` (stderr by default)
-// saying the game runs silent and why.
+// recording output on `now`. Whenever nothing will be heard (no device, or
+// SDL's dummy driver) one line on `log` (stderr by default) says so and why.
 std::unique_ptr<engine::AudioOutput> openAudioOutput(engine::RecordingAudioOutput::TimeSource now, std::FILE* log = stderr);
 
 }  // namespace platform

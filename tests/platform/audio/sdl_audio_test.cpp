@@ -41,6 +41,14 @@ engine::ClipRef tone(const std::string& name, double seconds) {
     return engine::AudioClip::fromFloat(name, 44100, std::move(samples));
 }
 
+std::string readAndClose(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
+    std::fclose(file);
+    return text;
+}
+
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -99,21 +107,20 @@ TEST(SdlAudio, WithoutAWorkingDriverTheGameRunsSilentAndSaysSoOnce) {
     now = 1.0;
     EXPECT_FALSE(source->isPlaying());
 
-    std::rewind(log);
-    std::string written;
-    for (int c = std::fgetc(log); c != EOF; c = std::fgetc(log)) written.push_back(static_cast<char>(c));
-    std::fclose(log);
+    const std::string written = readAndClose(log);
     EXPECT_NE(written.find("running without sound"), std::string::npos) << written;
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
 }
 
-TEST(SdlAudio, OpenAudioOutputPrefersTheDevice) {
+TEST(SdlAudio, OpenAudioOutputPrefersTheDeviceAndSaysWhenItIsTheSilentDummy) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
     auto output = platform::openAudioOutput({}, log);
     EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(output.get()), nullptr);
-    EXPECT_EQ(std::ftell(log), 0L);
-    std::fclose(log);
+    const std::string written = readAndClose(log);
+    EXPECT_NE(written.find("'dummy'"), std::string::npos) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
 }
 
 TEST(SdlHaptics, WithoutAGamepadImpactsAreRecordedAndPulsesRiseInStrength) {
