@@ -102,9 +102,9 @@ SoundBank SoundBank::synthesise() {
     // (the two music loops first: they are the longest). Each job writes only
     // its own slot, so the bank is the same whatever the number of threads.
     SoundBank bank;
-    const std::size_t jobs = 2 + kSoundCount;
+    constexpr std::size_t jobs = 2 + kSoundCount;
     std::atomic<std::size_t> nextJob{0};
-    auto work = [&bank, &nextJob, jobs] {
+    auto work = [&bank, &nextJob] {
         for (std::size_t job = nextJob++; job < jobs; job = nextJob++) {
             if (job < 2) {
                 const auto track = job == 0 ? MusicTrack::Ambient : MusicTrack::Fight;
