@@ -79,8 +79,8 @@ void coinOrTokenDrop(Buffer& out) {
     const double bounces[] = {0.0, 0.09, 0.15};
     const float gains[] = {0.7f, 0.4f, 0.22f};
     for (int i = 0; i < 3; ++i) {
-        addBell(out, bounces[i], 2637.0, 0.12, gains[i], 1.41, 2.2);
-        addBell(out, bounces[i], 3520.0, 0.08, gains[i] * 0.5f, 1.7, 1.5);
+        addBell(out, bounces[i], 2093.0, 0.12, gains[i], 1.41, 1.0);
+        addBell(out, bounces[i], 3136.0, 0.08, gains[i] * 0.5f, 1.7, 0.6);
     }
     addNoiseBurst(out, 0.0, 0.03, FilterMode::LowPass, 600.0, 300.0, 0.3f, 321);
 }

@@ -12,6 +12,8 @@ namespace {
 // Pitch, filter and envelope move at this control rate; the oscillators run per sample.
 constexpr std::size_t kControlBlock = 16;
 constexpr std::size_t kSineTableSize = 4096;
+// Phases here count cycles; a modulation index is given in radians, as usual.
+constexpr double kRadiansToCycles = 1.0 / (2.0 * std::numbers::pi);
 
 const std::array<float, kSineTableSize + 1>& sineTable() {
     static const auto table = [] {
@@ -192,7 +194,7 @@ void addTone(Buffer& buffer, double at, const Tone& tone, bool wrap) {
             for (std::size_t i = blockStart; i < blockEnd; ++i) {
                 double shifted = phase;
                 if (modulated) {
-                    shifted += fmIndex * tableSin(modPhase);
+                    shifted += fmIndex * kRadiansToCycles * tableSin(modPhase);
                     shifted -= std::floor(shifted);
                     modPhase += modIncrement;
                     if (modPhase >= 1.0) modPhase -= 1.0;

@@ -37,7 +37,8 @@ struct Tone {
     double vibratoSemitones = 0.0;
     double tremoloHz = 0.0;
     float tremoloDepth = 0.0f;  // 0..1
-    // Phase modulation by a sine at startHz * fmRatio: bells, lasers, metal.
+    // Phase modulation by a sine at startHz * fmRatio, index in radians:
+    // bells, lasers, metal.
     double fmRatio = 0.0;
     double fmIndex = 0.0;
     double fmIndexEnd = -1.0;  // index at the end of the tone; negative keeps fmIndex

@@ -1,6 +1,7 @@
 #pragma once
 // Measurements of a clip as an ear would judge it: how loud, where its energy
 // lies in time and in pitch. The sound bank's tests compare clips by these.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -30,15 +31,18 @@ inline std::array<double, kBands> spectrum(const engine::AudioClip& clip) {
     constexpr std::size_t frames = 12;
     std::array<double, kBands> power{};
     const std::size_t length = clip.frameCount();
-    if (length < frame) return power;
-    for (std::size_t f = 0; f < frames; ++f) {
-        const std::size_t start = (length - frame) * f / (frames - 1);
+    // A clip shorter than one frame is measured once, padded with silence.
+    const std::size_t measured = std::min(length, frame);
+    const std::size_t frameCount = length > frame ? frames : 1;
+    for (std::size_t f = 0; f < frameCount; ++f) {
+        const std::size_t start = frameCount > 1 ? (length - frame) * f / (frameCount - 1) : 0;
         for (std::size_t band = 0; band < kBands; ++band) {
             const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * bandHz(band) / clip.sampleRate());
             double s1 = 0.0, s2 = 0.0;
             for (std::size_t i = 0; i < frame; ++i) {
                 const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (frame - 1));
-                const double s0 = clip.sample(start + i) * window + coefficient * s1 - s2;
+                const double input = i < measured ? clip.sample(start + i) : 0.0;
+                const double s0 = input * window + coefficient * s1 - s2;
                 s2 = s1;
                 s1 = s0;
             }

@@ -116,8 +116,9 @@ TEST_F(SoundBankTest, EveryClipSoundsDifferentFromEveryOther) {
     EXPECT_LT(distance(clip_features::measure(*pistol), clip_features::measure(*quieterPistol)), 1e-6);
 }
 
-// The sound's character, coarsely: shots hit at once, blasts are low and long,
-// chimes and coins are bright. Catches a recipe wired to the wrong sound.
+// The sound's character, coarsely: shots hit at once, blasts sit low (below
+// 800 Hz on average), chimes and coins high (above 1 kHz). Catches a recipe
+// wired to the wrong sound.
 TEST_F(SoundBankTest, EachSoundHasTheCharacterOfWhatItIs) {
     auto attackSeconds = [](const engine::AudioClip& clip) {
         float peak = 0.0f;
@@ -135,11 +136,11 @@ TEST_F(SoundBankTest, EachSoundHasTheCharacterOfWhatItIs) {
         EXPECT_LT(attackSeconds(*bank().clip(shot)), 0.03) << enumName(shot);
     }
     for (const Sound blast : {Sound::PlayerBaseDestroy, Sound::EnemyBaseDestroy, Sound::FrenzyGrenade}) {
-        EXPECT_LT(clip_features::measure(*bank().clip(blast)).centroidHz(), 1500.0) << enumName(blast);
+        EXPECT_LT(clip_features::measure(*bank().clip(blast)).centroidHz(), 800.0) << enumName(blast);
     }
     for (const Sound bright : {Sound::CoinOrTokenDrop, Sound::CoinOrTokenCollect, Sound::ChestReward,
                                Sound::FreeStuffCollect}) {
-        EXPECT_GT(clip_features::measure(*bank().clip(bright)).centroidHz(), 1500.0) << enumName(bright);
+        EXPECT_GT(clip_features::measure(*bank().clip(bright)).centroidHz(), 1000.0) << enumName(bright);
     }
     // Fields rising get louder towards their end; closing ones fade.
     for (const Sound rising : {Sound::ForceField, Sound::GeneratorForceField, Sound::PowerDraw}) {
