@@ -118,7 +118,8 @@ Buffer fightTrack() {
 }
 
 // 60 beats a minute, four chords of four seconds: warm pads, a deep root,
-// scattered bell notes from the pentatonic scale and soft wind. 16 seconds.
+// scattered bell notes from the pentatonic scale and soft wind. 16 seconds
+// at 22.05 kHz.
 Buffer ambientTrack() {
     constexpr double chordLength = 4.0;
     const std::array<Chord, 4> chords = {{
@@ -127,7 +128,9 @@ Buffer ambientTrack() {
         {29.0, {64.0, 69.0, 72.0}},  // Fmaj7
         {31.0, {62.0, 67.0, 71.0}},  // G
     }};
-    Buffer out = Buffer::ofLength(chordLength * static_cast<double>(chords.size()));
+    // Everything above 5 kHz is rolled off at the end, so half the usual rate
+    // loses nothing and halves the work at start-up.
+    Buffer out = Buffer::ofLength(chordLength * static_cast<double>(chords.size()), engine::synth::kSampleRate / 2);
     for (std::size_t c = 0; c < chords.size(); ++c) {
         const double at = chordLength * static_cast<double>(c);
         const Chord& chord = chords[c];
