@@ -52,6 +52,7 @@ void Mixer::setClip(VoiceId voice, ClipRef clip) {
     if (Voice* found = find(voice)) {
         found->clip = std::move(clip);
         found->playing = false;
+        found->fadingOut = false;
         found->position = 0.0;
     }
 }
@@ -70,6 +71,7 @@ void Mixer::play(VoiceId voice) {
     std::lock_guard lock(mutex_);
     if (Voice* found = find(voice)) {
         found->playing = found->clip && found->clip->frameCount() > 0;
+        found->fadingOut = false;
         found->position = 0.0;
         // A restart begins at full volume; a fresh sound must not fade in.
         found->appliedVolume = found->volume;
@@ -78,7 +80,10 @@ void Mixer::play(VoiceId voice) {
 
 void Mixer::stop(VoiceId voice) {
     std::lock_guard lock(mutex_);
-    if (Voice* found = find(voice)) found->playing = false;
+    if (Voice* found = find(voice)) {
+        found->fadingOut = found->playing;
+        found->playing = false;
+    }
 }
 
 bool Mixer::isPlaying(VoiceId voice) const {
@@ -117,7 +122,8 @@ void Mixer::mixVoice(Voice& voice, std::span<float> out, std::size_t frames) {
     const std::size_t length = clip.frameCount();
     const double step = static_cast<double>(clip.sampleRate()) / outputRate_;
     const float startGain = voice.appliedVolume;
-    const float gainStep = (voice.volume - startGain) / static_cast<float>(frames);
+    const float endGain = voice.fadingOut ? 0.0f : voice.volume;
+    const float gainStep = (endGain - startGain) / static_cast<float>(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         if (voice.position >= static_cast<double>(length)) {
             if (!voice.loop) {
@@ -134,7 +140,8 @@ void Mixer::mixVoice(Voice& voice, std::span<float> out, std::size_t frames) {
         out[i] += sample * (startGain + gainStep * static_cast<float>(i));
         voice.position += step;
     }
-    voice.appliedVolume = voice.volume;
+    voice.appliedVolume = endGain;
+    voice.fadingOut = false;
 }
 
 void Mixer::mix(std::span<float> out) {
@@ -145,7 +152,7 @@ void Mixer::mix(std::span<float> out) {
     if (frames == 0) return;
     scratch_.assign(frames, 0.0f);
     for (Voice& voice : voices_) {
-        if (voice.inUse && voice.playing && voice.clip) mixVoice(voice, scratch_, frames);
+        if (voice.inUse && (voice.playing || voice.fadingOut) && voice.clip) mixVoice(voice, scratch_, frames);
     }
     for (std::size_t i = 0; i < frames; ++i) {
         const float sample = softLimit(scratch_[i] * masterVolume_);

@@ -34,7 +34,7 @@ public:
     void setVolume(VoiceId voice, float volume);
     void setLoop(VoiceId voice, bool loop);
     void play(VoiceId voice);  // from the start
-    void stop(VoiceId voice);
+    void stop(VoiceId voice);  // isPlaying() is false at once; the sound fades within one buffer
     bool isPlaying(VoiceId voice) const;
     std::size_t voiceCount() const;
 
@@ -56,6 +56,9 @@ private:
         float appliedVolume = 0.0f;  // what the last buffer ended at: volume changes ramp, never click
         bool loop = false;
         bool playing = false;
+        // Stopped but still ramping down over one buffer: a sound cut off in
+        // the middle (the toxic loop, music switched off) must not click.
+        bool fadingOut = false;
         double position = 0.0;  // in frames of the clip
     };
     Voice* find(VoiceId voice);

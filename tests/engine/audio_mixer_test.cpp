@@ -80,6 +80,12 @@ TEST(Mixer, LoopingWrapsRoundAndStopSilences) {
     EXPECT_FLOAT_EQ(out[34], clip->sample(4));
     EXPECT_TRUE(source->isPlaying());
     source->stop();
+    EXPECT_FALSE(source->isPlaying());
+    // Cut off mid-sound, it fades over the next buffer instead of clicking...
+    const auto fade = render(output, 10);
+    EXPECT_GT(fade.front(), 0.0f);
+    EXPECT_LT(std::fabs(fade.back()), 0.1f * std::fabs(fade.front()) + 0.01f);
+    // ...and is silent after that.
     for (float s : render(output, 10)) EXPECT_EQ(s, 0.0f);
 }
 
