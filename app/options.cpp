@@ -46,6 +46,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     app.add_option("--scene", o.scene, "Build index of the first scene (0 bootstrap, 1 loading, 2 main menu, 3-6 worlds)")
         ->check(CLI::Range(kFirstScene, kLastScene));
 
+    app.add_flag("--check-data", o.checkData, "Check every authored data file, list each problem found, and exit");
+    std::string assetDir;
+    auto* assetOpt = app.add_option("--assets", assetDir, "Folder of the authored data (default: the installed or source copy)")
+                         ->check(CLI::ExistingDirectory);
+
     // CLI11 wants argv order without the program name, reversed.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();
@@ -68,5 +73,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         o.dataDir = dataDir;
     }
     if (*seedOpt) o.seed = seed;
+    if (*assetOpt) o.assetDir = assetDir;
     return result;
 }

@@ -12,6 +12,8 @@ struct AppOptions {
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     int scene = 0;
+    bool checkData = false;  // check the authored data and exit
+    std::optional<std::string> assetDir;
 };
 
 struct ParsedOptions {

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/asset_folder.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/statics.h"
+#include "game/core/data/game_database.h"
 #include "game/core/game_scenes.h"
 
 namespace {
@@ -37,7 +39,20 @@ int runHeadless(const AppOptions& options) {
 
 }  // namespace
 
+int runDataCheck(const AppOptions& options) {
+    const auto folder = findAssetFolder(options.assetDir);
+    const DataCheckReport report = checkGameData(folder);
+    if (!report.ok()) {
+        std::fputs(report.text().c_str(), stderr);
+        std::fprintf(stderr, "%zu problem(s) in the game data in %s\n", report.problems.size(), folder.c_str());
+        return 1;
+    }
+    std::printf("Game data OK (%s)\n", folder.c_str());
+    return 0;
+}
+
 int runGame(const AppOptions& options) {
+    if (options.checkData) return runDataCheck(options);
     if (options.seed) engine::seedRandom(*options.seed);
     if (options.dataDir) engine::setDataFolderOverride(*options.dataDir);
 
