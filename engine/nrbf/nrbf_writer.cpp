@@ -10,7 +10,7 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& graph) : graph_(graph), ids_(graph.objects.size(), 0) {}
+    explicit Writer(const Graph& graph) : graph_(graph), ids_(graph.objects.size(), 0) { out_.reserve(4096); }
 
     std::vector<std::uint8_t> run() {
         const auto [rootId, isNew] = lookUp(graph_.root);
@@ -98,13 +98,13 @@ private:
         const ClassShape& shape = *object.shape;
         ensureLibraries(shape);
         const auto known = metadata_.find(shape.name);
-        if (known != metadata_.end() && known->second.second == shape) {
+        if (known != metadata_.end() && (known->second.second == object.shape || *known->second.second == shape)) {
             byte(static_cast<std::uint8_t>(RecordKind::ClassWithId));
             int32(id);
             int32(known->second.first);
         } else {
             // Only the first layout written under a class name is reused later.
-            if (known == metadata_.end()) metadata_.emplace(shape.name, std::make_pair(id, shape));
+            if (known == metadata_.end()) metadata_.emplace(shape.name, std::make_pair(id, object.shape));
             const bool system = shape.library.empty();
             byte(static_cast<std::uint8_t>(system ? RecordKind::SystemClassWithMembersAndTypes
                                                   : RecordKind::ClassWithMembersAndTypes));
@@ -190,7 +190,7 @@ private:
     const Graph& graph_;
     std::vector<std::int32_t> ids_;
     std::deque<ObjectIndex> queue_;
-    std::map<std::string, std::pair<std::int32_t, ClassShape>> metadata_;
+    std::map<std::string, std::pair<std::int32_t, std::shared_ptr<const ClassShape>>> metadata_;
     std::map<std::string, std::int32_t> libraries_;
     std::vector<std::uint8_t> out_;
     std::int32_t counter_ = 0;

@@ -29,11 +29,31 @@ public:
     TypeRef ourClass(std::string name) const { return {BinaryType::Class, PrimitiveType::Int32, std::move(name), lib_}; }
     const std::string& lib() const { return lib_; }
 
-    // Class metadata built once per layout within a file.
+    // Class metadata built once per layout within a file; `members` is only
+    // called the first time `key` is asked for.
+    template <class MakeMembers>
+    std::shared_ptr<const ClassShape> shape(const std::string& key, const std::string& name, bool ours, MakeMembers members) {
+        auto found = shapes_.find(key);
+        if (found == shapes_.end())
+            found = shapes_.emplace(key, std::make_shared<const ClassShape>(ClassShape{name, ours ? lib_ : std::string{}, members()})).first;
+        return found->second;
+    }
     std::shared_ptr<const ClassShape> shape(const std::string& name, bool ours, std::vector<Member> members) {
-        auto& slot = shapes_[name + '#' + std::to_string(members.size())];
-        if (!slot) slot = std::make_shared<const ClassShape>(ClassShape{name, ours ? lib_ : std::string{}, std::move(members)});
-        return slot;
+        return shape(name, name, ours, [&members] { return std::move(members); });
+    }
+    // The long generic type names of one dictionary type, spelled once per file.
+    struct DictionaryNames {
+        std::string dictionary, pair, pairArray, comparer;
+    };
+    template <class K, class V> const DictionaryNames& dictionaryNames() {
+        const std::string key = names::TypeName<K>::name() + ',' + names::TypeName<V>::name();
+        auto found = dictionaryNames_.find(key);
+        if (found == dictionaryNames_.end()) {
+            const std::string pair = names::keyValuePair<K, V>(lib_);
+            found = dictionaryNames_.emplace(key, DictionaryNames{names::dictionary<K, V>(lib_), pair, pair + "[]",
+                                                                  names::comparer<K>(lib_)}).first;
+        }
+        return found->second;
     }
     Value object(std::shared_ptr<const ClassShape> s, std::vector<Value> values, bool valueType) {
         Object o;
@@ -58,7 +78,8 @@ public:
     }
     template <class E> Value enumeration(E value) {
         const std::string name(EnumInfo<E>::typeName);
-        return object(shape(name, true, {{"value__", primitive(PrimitiveType::Int32)}}), {Value::int32(toInt(value))}, true);
+        auto s = shape(name, name, true, [] { return std::vector<Member>{{"value__", primitive(PrimitiveType::Int32)}}; });
+        return object(std::move(s), {Value::int32(toInt(value))}, true);
     }
     // The default comparer is one shared object per key class.
     Value comparer(const std::string& name) {
@@ -74,53 +95,63 @@ public:
     Value item(std::int32_t v) { return Value::int32(v); }
     template <class E> requires std::is_enum_v<E> Value item(E v) { return enumeration(v); }
     Value item(const WeaponSaveData& w) {
-        return object(shape("WeaponSaveData", true,
-                            {{"rank", ourClass("WEAPON_RANK")}, {"weaponLevel", primitive(PrimitiveType::Int32)}}),
-                      {enumeration(w.rank), Value::int32(w.weaponLevel)}, true);
+        auto s = shape("WeaponSaveData", "WeaponSaveData", true, [this] {
+            return std::vector<Member>{{"rank", ourClass("WEAPON_RANK")}, {"weaponLevel", primitive(PrimitiveType::Int32)}};
+        });
+        return object(std::move(s), {enumeration(w.rank), Value::int32(w.weaponLevel)}, true);
     }
     Value item(const BuildingStateData& b) {
-        const std::string paid = names::dictionary<ITEM_TYPE, std::int32_t>(lib_);
-        return object(shape("BuildingStateData", true,
-                            {{"currentLevel", primitive(PrimitiveType::Int32)},
-                             {"currentState", ourClass("BUILDING_UNLOCK_STATE")},
-                             {"paidUnlockAmount", systemClass(paid)},
-                             {"paidUpgradeAmount", systemClass(paid)},
-                             {"visualStyle", ourClass("VisualStyle")}}),
+        auto s = shape("BuildingStateData", "BuildingStateData", true, [this] {
+            const std::string paid = dictionaryNames<ITEM_TYPE, std::int32_t>().dictionary;
+            return std::vector<Member>{{"currentLevel", primitive(PrimitiveType::Int32)},
+                                       {"currentState", ourClass("BUILDING_UNLOCK_STATE")},
+                                       {"paidUnlockAmount", systemClass(paid)},
+                                       {"paidUpgradeAmount", systemClass(paid)},
+                                       {"visualStyle", ourClass("VisualStyle")}};
+        });
+        return object(std::move(s),
                       {Value::int32(b.currentLevel), enumeration(b.currentState), dictionary(b.paidUnlockAmount),
                        dictionary(b.paidUpgradeAmount), enumeration(b.visualStyle)},
                       false);
     }
 
     template <class K, class V> Value dictionary(const NetDictionary<K, V>& d) {
-        const std::string pair = names::keyValuePair<K, V>(lib_);
-        std::vector<Member> members = {{"Version", primitive(PrimitiveType::Int32)},
-                                       {"Comparer", systemClass(names::comparer<K>(lib_))},
-                                       {"HashSize", primitive(PrimitiveType::Int32)}};
-        std::vector<Value> values = {Value::int32(d.version()), comparer(names::comparer<K>(lib_)),
-                                     Value::int32(d.bucketCount())};
-        // A dictionary that never held an entry has no pair array at all.
-        if (d.bucketCount() != 0) {
-            members.push_back({"KeyValuePairs", systemClass(pair + "[]")});
-            auto pairShape = shape(pair, false, {{"key", typeOf<K>()}, {"value", typeOf<V>()}});
+        const DictionaryNames& n = dictionaryNames<K, V>();
+        const bool withPairs = d.bucketCount() != 0;  // a never-filled dictionary has no pair array
+        std::vector<Value> values = {Value::int32(d.version()), comparer(n.comparer), Value::int32(d.bucketCount())};
+        if (withPairs) {
+            auto pairShape = shape(n.pair, n.pair, false, [this] {
+                return std::vector<Member>{{"key", typeOf<K>()}, {"value", typeOf<V>()}};
+            });
             std::vector<Value> pairs;
+            pairs.reserve(static_cast<std::size_t>(d.size()));
             d.forEach([&](const K& k, const V& v) {
                 Value key = item(k);
                 Value value = item(v);
                 pairs.push_back(object(pairShape, {key, value}, true));
             });
-            values.push_back(array(systemClass(pair), std::move(pairs)));
+            values.push_back(array(systemClass(n.pair), std::move(pairs)));
         }
-        return object(shape(names::dictionary<K, V>(lib_), false, std::move(members)), std::move(values), false);
+        auto s = shape(n.dictionary + (withPairs ? "#4" : "#3"), n.dictionary, false, [&n, withPairs] {
+            std::vector<Member> members = {{"Version", primitive(PrimitiveType::Int32)},
+                                           {"Comparer", systemClass(n.comparer)},
+                                           {"HashSize", primitive(PrimitiveType::Int32)}};
+            if (withPairs) members.push_back({"KeyValuePairs", systemClass(n.pairArray)});
+            return members;
+        });
+        return object(std::move(s), std::move(values), false);
     }
 
     Value chest(const Chest& c) {
-        return object(shape("Chest", true,
-                            {{"chestId", {BinaryType::String, PrimitiveType::Int32, {}, {}}},
-                             {"slotId", primitive(PrimitiveType::Int32)},
-                             {"chestType", ourClass("CHEST_TYPE")},
-                             {"isInstantOpenChest", primitive(PrimitiveType::Boolean)},
-                             {"hasChestStartedOpenning", primitive(PrimitiveType::Boolean)},
-                             {"openTime", primitive(PrimitiveType::DateTime)}}),
+        auto s = shape("Chest", "Chest", true, [this] {
+            return std::vector<Member>{{"chestId", {BinaryType::String, PrimitiveType::Int32, {}, {}}},
+                                       {"slotId", primitive(PrimitiveType::Int32)},
+                                       {"chestType", ourClass("CHEST_TYPE")},
+                                       {"isInstantOpenChest", primitive(PrimitiveType::Boolean)},
+                                       {"hasChestStartedOpenning", primitive(PrimitiveType::Boolean)},
+                                       {"openTime", primitive(PrimitiveType::DateTime)}};
+        });
+        return object(std::move(s),
                       {string(c.chestId), Value::int32(c.slotId), enumeration(c.chestType),
                        Value::boolean(c.isInstantOpenChest), Value::boolean(RecordAccess::started(c)),
                        Value::dateTime(RecordAccess::openTime(c).raw())},
@@ -148,6 +179,7 @@ private:
     Graph graph_;
     std::map<std::string, std::shared_ptr<const ClassShape>> shapes_;
     std::map<std::string, Value> comparers_;
+    std::map<std::string, DictionaryNames> dictionaryNames_;
 };
 
 Member intMember(const char* name) { return {name, primitive(PrimitiveType::Int32)}; }
@@ -179,7 +211,7 @@ std::vector<std::uint8_t> encode(const PlayerData& r, std::string_view library) 
                     {{"playerName", {BinaryType::String, PrimitiveType::Int32, {}, {}}}, intMember("currentXpLevel"),
                      intMember("xp"), intMember("upgradeLevel"), intMember("currentWeaponId"),
                      intMember("currentWorldId"), intMember("currentAreaId"),
-                     {"unlockedWeaponData", systemClass(names::dictionary<std::int32_t, WeaponSaveData>(e.lib()))}},
+                     {"unlockedWeaponData", systemClass(e.dictionaryNames<std::int32_t, WeaponSaveData>().dictionary)}},
                     {name, Value::int32(r.currentXpLevel), Value::int32(r.xp), Value::int32(r.upgradeLevel),
                      Value::int32(r.currentWeaponId), Value::int32(r.currentWorldId), Value::int32(r.currentAreaId),
                      weapons});
@@ -191,8 +223,8 @@ std::vector<std::uint8_t> encode(const SkillTreeSavedData& r, std::string_view l
     const Value attributes = e.dictionary(RecordAccess::attributes(r));
     return e.finish(
         "SkillTreeSavedData",
-        {{"skillTreeProgressData", systemClass(names::dictionary<SKILL_TREE_TYPE, std::int32_t>(e.lib()))},
-         {"skillTreeAttributeData", systemClass(names::dictionary<SKILL_TREE_ATTRIBUTE_TYPE, std::int32_t>(e.lib()))}},
+        {{"skillTreeProgressData", systemClass(e.dictionaryNames<SKILL_TREE_TYPE, std::int32_t>().dictionary)},
+         {"skillTreeAttributeData", systemClass(e.dictionaryNames<SKILL_TREE_ATTRIBUTE_TYPE, std::int32_t>().dictionary)}},
         {progress, attributes});
 }
 
@@ -209,7 +241,7 @@ std::vector<std::uint8_t> encode(const GameMetaData& r, std::string_view library
                     {dateMember("freeCoinCollectionTime"), dateMember("freePlayerFragmentCollectionTime"),
                      dateMember("freeWeaponFragmentCollectionTime"), dateMember("freeChestCollectionTime"),
                      dateMember("SixHourNotificationTime"), dateMember("TwentyFourHourNotificationTime"),
-                     {"NotificationIdDict", systemClass(names::dictionary<NotificationType, std::int32_t>(e.lib()))}},
+                     {"NotificationIdDict", systemClass(e.dictionaryNames<NotificationType, std::int32_t>().dictionary)}},
                     {Value::dateTime(r.freeCoinCollectionTime.raw()), Value::dateTime(r.freePlayerFragmentCollectionTime.raw()),
                      Value::dateTime(r.freeWeaponFragmentCollectionTime.raw()), Value::dateTime(r.freeChestCollectionTime.raw()),
                      Value::dateTime(r.SixHourNotificationTime.raw()), Value::dateTime(r.TwentyFourHourNotificationTime.raw()),
@@ -220,7 +252,7 @@ std::vector<std::uint8_t> encode(const BuildingSavedData& r, std::string_view li
     Encoder e(library);
     const Value buildings = e.dictionary(r.buildingStateDataDic);
     return e.finish("BuildingSavedData",
-                    {{"buildingStateDataDic", systemClass(names::dictionary<std::int32_t, BuildingStateData>(e.lib()))}},
+                    {{"buildingStateDataDic", systemClass(e.dictionaryNames<std::int32_t, BuildingStateData>().dictionary)}},
                     {buildings});
 }
 
