@@ -25,7 +25,17 @@ template <class R> bool SaveStore::save(const R& record) {
 template <class R> std::optional<R> SaveStore::load() {
     const std::string name(fileNameOf<R>());
     const std::string path = pathOf(name);
-    if (!fs_.exists(path)) return std::nullopt;
+    if (!fs_.exists(path)) {
+        // Only a file removed behind the game's back gets here with a backup
+        // left (remove() takes both); the backup is the last good record.
+        const auto backup = fs_.exists(path + ".bak") ? fs_.readFile(path + ".bak", kMaxFileBytes) : std::nullopt;
+        std::optional<R> restored = backup ? decode<R>(*backup) : std::nullopt;
+        if (!restored) return std::nullopt;
+        std::fprintf(stderr, "save: %s is missing; restored from its backup\n", path.c_str());
+        engine::replaceFile(fs_, folder_, name, *backup, flush_);
+        validateRecord(*restored);
+        return restored;
+    }
     const auto bytes = fs_.readFile(path, kMaxFileBytes);
     std::string why = "cannot be read";
     std::optional<R> record = bytes ? decode<R>(*bytes, &why) : std::nullopt;

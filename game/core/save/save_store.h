@@ -32,8 +32,9 @@ public:
     // The stored record, range-checked (the file itself is not rewritten for
     // that). A sound file is copied to NAME.bak. A file that cannot be read as
     // the record is moved aside to NAME.corrupt-<time> and the backup is tried
-    // (and put back in place when sound). Nothing when neither gives a record:
-    // the caller then saves its defaults.
+    // (and put back in place when sound); a missing file with a sound backup
+    // is restored from it too. Nothing when neither gives a record: the
+    // caller then saves its defaults.
     template <class R> std::optional<R> load();
     // The stored record, or `makeDefault()` saved at once.
     template <class R, class MakeDefault> R loadOrCreate(MakeDefault makeDefault) {

@@ -155,6 +155,21 @@ TEST(SaveStore, DamagedFileIsMovedAsideAndTheBackupTakesOver) {
     }
 }
 
+TEST(SaveStore, MissingFileWithABackupIsRestored) {
+    TempFolder dir;
+    SaveStore store(dir.path());
+    store.setFlush(false);
+    store.save(coins(9));
+    ASSERT_TRUE(store.load<EconomyData>());
+    fs::remove(dir.path() + "/economy.dat");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.load<EconomyData>(), coins(9));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("restored"), std::string::npos);
+    EXPECT_EQ(store.check<EconomyData>(), save::FileHealth::Sound);
+    store.remove<EconomyData>();  // deliberate removal takes the backup too
+    EXPECT_FALSE(store.load<EconomyData>());
+}
+
 TEST(SaveStore, DamagedWithoutBackupGivesDefaultsAndKeepsThreeCorruptFiles) {
     TempFolder dir;
     SaveStore store(dir.path());
