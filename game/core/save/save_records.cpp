@@ -1,11 +1,10 @@
 #include "game/core/save/save_records.h"
+#include "game/core/statics.h"
 
 #include <cmath>
 #include <limits>
 
-engine::DateTime save::resetDateTime() {
-    return engine::DateTime::fromCivil(2000, 1, 1, 12, 0, 0).value_or(engine::DateTime{});
-}
+engine::DateTime save::resetDateTime() { return Statics::resetDateTime; }
 
 PlayerData::PlayerData() {
     const auto millisecond = engine::DateTime::now().civil().subSecondTicks / 10'000;
