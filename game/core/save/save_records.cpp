@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
-engine::DateTime save::resetDateTime() { return Statics::resetDateTime; }
+// Built from the tick count rather than copied from Statics::resetDateTime, so
+// it is right even when called during another file's static initialisation.
+engine::DateTime save::resetDateTime() {
+    return engine::DateTime::fromTicks(Statics::resetDateTimeTicks, engine::DateTimeKind::Unspecified);
+}
 
 PlayerData::PlayerData() {
     const auto millisecond = engine::DateTime::now().civil().subSecondTicks / 10'000;
