@@ -10,7 +10,7 @@ const std::vector<ContactEvent>& PhysicsWorld::step(float dt) {
     followBodies();
     for (auto& c : colliders_)
         if (c.alive && c.boundsStale) refresh(c);
-    sortSweepOrder();
+    updateSweep();
     findContacts();
     emitEvents();
     contacts_.swap(found_);
@@ -18,18 +18,22 @@ const std::vector<ContactEvent>& PhysicsWorld::step(float dt) {
     return events_;
 }
 
-// The order is kept from step to step, so with coherent motion the insertion
-// sort does close to linear work.
-void PhysicsWorld::sortSweepOrder() {
-    for (std::size_t i = 1; i < sweepOrder_.size(); ++i) {
-        const std::uint32_t moving = sweepOrder_[i];
-        const float key = colliders_[moving].bounds.min.x;
+void PhysicsWorld::updateSweep() {
+    for (SweepEntry& e : sweep_) {
+        const ColliderSlot& c = colliders_[e.slot];
+        e.bounds = c.bounds;
+        e.takesPart = takesPart(c);
+        e.dirty = c.dirty;
+    }
+    for (std::size_t i = 1; i < sweep_.size(); ++i) {
+        if (sweep_[i - 1].bounds.min.x <= sweep_[i].bounds.min.x) continue;
+        const SweepEntry moving = sweep_[i];
         std::size_t j = i;
-        while (j > 0 && colliders_[sweepOrder_[j - 1]].bounds.min.x > key) {
-            sweepOrder_[j] = sweepOrder_[j - 1];
+        while (j > 0 && sweep_[j - 1].bounds.min.x > moving.bounds.min.x) {
+            sweep_[j] = sweep_[j - 1];
             --j;
         }
-        sweepOrder_[j] = moving;
+        sweep_[j] = moving;
     }
 }
 
@@ -41,34 +45,69 @@ bool PhysicsWorld::pairMayMeet(const ColliderSlot& a, const ColliderSlot& b) con
     return true;
 }
 
-bool PhysicsWorld::hadContact(const Contact& c) const {
-    return std::binary_search(contacts_.begin(), contacts_.end(), c);
+namespace {
+// Branch-free so the sweep's inner loops do not stall on mispredictions; the
+// x overlap is already known.
+inline bool overlapYZ(const Aabb& a, const Aabb& b) {
+    return (a.min.y <= b.max.y) & (b.min.y <= a.max.y) & (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
+}
+}  // namespace
+
+void PhysicsWorld::testPair(const SweepEntry& ea, const SweepEntry& eb) {
+    const std::uint32_t slotA = ea.slot, slotB = eb.slot;
+    const ColliderSlot& a = colliders_[slotA];
+    const ColliderSlot& b = colliders_[slotB];
+    if (!pairMayMeet(a, b) || !shapesOverlap(a.world, b.world)) return;
+    Contact contact;
+    contact.a = idOf(std::min(slotA, slotB));
+    contact.b = idOf(std::max(slotA, slotB));
+    contact.trigger = a.isTrigger || b.isTrigger;
+    fresh_.push_back(contact);
 }
 
 void PhysicsWorld::findContacts() {
+    // Two colliders that did not change since the last step keep whatever
+    // contact they had; only pairs with a changed side are tested again.
     found_.clear();
-    const std::size_t n = sweepOrder_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t ia = sweepOrder_[i];
-        const ColliderSlot& a = colliders_[ia];
-        if (!takesPart(a)) continue;
-        const float reach = a.bounds.max.x;
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const std::uint32_t ib = sweepOrder_[j];
-            const ColliderSlot& b = colliders_[ib];
-            if (b.bounds.min.x > reach) break;
-            if (!takesPart(b) || !a.bounds.overlaps(b.bounds) || !pairMayMeet(a, b)) continue;
-            Contact contact;
-            contact.a = idOf(std::min(ia, ib));
-            contact.b = idOf(std::max(ia, ib));
-            contact.trigger = a.isTrigger || b.isTrigger;
-            // Two colliders that did not change since the last step keep
-            // whatever contact state they had.
-            const bool touching = (!a.dirty && !b.dirty) ? hadContact(contact) : shapesOverlap(a.world, b.world);
-            if (touching) found_.push_back(contact);
+    for (const Contact& k : contacts_)
+        if (!colliders_[k.a.index].dirty && !colliders_[k.b.index].dirty) found_.push_back(k);
+
+    changed_.clear();
+    unchanged_.clear();
+    for (const SweepEntry& e : sweep_)
+        if (e.takesPart) (e.dirty ? changed_ : unchanged_).push_back(e);
+
+    fresh_.clear();
+    // Changed against changed: a plain sweep.
+    for (std::size_t i = 0; i < changed_.size(); ++i)
+        for (std::size_t j = i + 1; j < changed_.size() && changed_[j].bounds.min.x <= changed_[i].bounds.max.x; ++j)
+            if (overlapYZ(changed_[i].bounds, changed_[j].bounds)) testPair(changed_[i], changed_[j]);
+    // Changed against unchanged: walk both lists in min.x order; whichever
+    // entry starts first scans the other list over its own extent, so each
+    // pair that overlaps along x is met exactly once.
+    std::size_t u = 0, c = 0;
+    while (u < unchanged_.size() && c < changed_.size()) {
+        if (unchanged_[u].bounds.min.x <= changed_[c].bounds.min.x) {
+            const SweepEntry& e = unchanged_[u++];
+            for (std::size_t k = c; k < changed_.size() && changed_[k].bounds.min.x <= e.bounds.max.x; ++k)
+                if (overlapYZ(e.bounds, changed_[k].bounds)) testPair(e, changed_[k]);
+        } else {
+            const SweepEntry& e = changed_[c++];
+            for (std::size_t k = u; k < unchanged_.size() && unchanged_[k].bounds.min.x <= e.bounds.max.x; ++k)
+                if (overlapYZ(e.bounds, unchanged_[k].bounds)) testPair(e, unchanged_[k]);
         }
     }
-    std::sort(found_.begin(), found_.end());
+
+    std::sort(fresh_.begin(), fresh_.end());
+    if (fresh_.empty()) return;
+    // Merge in place from the back; found_ has room once resized.
+    const std::size_t carried = found_.size();
+    found_.resize(carried + fresh_.size());
+    std::size_t out = found_.size(), left = carried, right = fresh_.size();
+    while (right > 0) {
+        if (left > 0 && fresh_[right - 1] < found_[left - 1]) found_[--out] = found_[--left];
+        else found_[--out] = fresh_[--right];
+    }
 }
 
 void PhysicsWorld::emitEvents() {
@@ -78,12 +117,23 @@ void PhysicsWorld::emitEvents() {
         events_.push_back({kind, c.a, c.b, a.owner, b.owner, b.layer});
         events_.push_back({kind, c.b, c.a, b.owner, a.owner, a.layer});
     };
-    for (const Contact& old : contacts_)
-        if (old.trigger && !std::binary_search(found_.begin(), found_.end(), old))
-            emitBoth(old, ContactEventKind::TriggerExit);
-    for (const Contact& now : found_)
-        if (!hadContact(now))
+    // Both lists are sorted: walk them side by side, exits first.
+    for (std::size_t o = 0, f = 0; o < contacts_.size();) {
+        if (f < found_.size() && found_[f] < contacts_[o]) ++f;
+        else if (f < found_.size() && found_[f] == contacts_[o]) ++o, ++f;
+        else {
+            if (contacts_[o].trigger) emitBoth(contacts_[o], ContactEventKind::TriggerExit);
+            ++o;
+        }
+    }
+    for (std::size_t o = 0, f = 0; f < found_.size();) {
+        if (o < contacts_.size() && contacts_[o] < found_[f]) ++o;
+        else if (o < contacts_.size() && contacts_[o] == found_[f]) ++o, ++f;
+        else {
+            const Contact& now = found_[f++];
             emitBoth(now, now.trigger ? ContactEventKind::TriggerEnter : ContactEventKind::CollisionEnter);
+        }
+    }
 }
 
 }  // namespace engine

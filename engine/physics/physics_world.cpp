@@ -12,7 +12,10 @@ void PhysicsWorld::clear() {
     liveColliders_ = 0;
     bodies_.clear();
     freeBodies_.clear();
-    sweepOrder_.clear();
+    sweep_.clear();
+    changed_.clear();
+    unchanged_.clear();
+    fresh_.clear();
     contacts_.clear();
     found_.clear();
     events_.clear();
@@ -62,7 +65,7 @@ ColliderId PhysicsWorld::createCollider(ObjectId owner, const ColliderDesc& desc
     c.enabled = desc.enabled;
     c.objectActive = desc.objectActive;
     refresh(c);
-    sweepOrder_.push_back(index);
+    sweep_.push_back(SweepEntry{c.bounds, index, false, true});
     ++liveColliders_;
     return {index, generation};
 }
@@ -72,7 +75,7 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     if (!c) return;
     dropContactsSilently(id);
     c->alive = false;
-    std::erase(sweepOrder_, id.index);
+    std::erase_if(sweep_, [&](const SweepEntry& e) { return e.slot == id.index; });
     freeColliders_.push_back(id.index);
     --liveColliders_;
 }

@@ -128,11 +128,17 @@ public:
     // collider is gone).
     glm::vec3 closestPoint(ColliderId id, glm::vec3 p);
 
-    // Contacts alive after the last step, as (lower slot, higher slot).
+    // Contacts alive after the last step, as (lower slot, higher slot), in
+    // slot order. Two lists never hold a dead collider at the same time as
+    // its slot's successor, so slots alone order and identify a pair.
     struct Contact {
         ColliderId a, b;
         bool trigger = false;
-        auto operator<=>(const Contact&) const = default;
+        std::uint64_t key() const {
+            return (std::uint64_t{a.index} << 33) | (std::uint64_t{b.index} << 1) | (trigger ? 1u : 0u);
+        }
+        bool operator<(const Contact& o) const { return key() < o.key(); }
+        bool operator==(const Contact& o) const { return key() == o.key(); }
     };
     const std::vector<Contact>& contacts() const { return contacts_; }
 
@@ -179,11 +185,23 @@ private:
     void dropContactsSilently(ColliderId id);
     void integrateBodies(float dt);
     void followBodies();
-    void sortSweepOrder();
+    void updateSweep();
     void findContacts();
     bool pairMayMeet(const ColliderSlot& a, const ColliderSlot& b) const;
-    bool hadContact(const Contact& c) const;
     void emitEvents();
+
+    // The broad phase's own compact copy of each live collider's bounds,
+    // kept sorted by min.x from step to step (coherent motion makes the
+    // insertion sort nearly linear). Each step splits it, order kept, into
+    // the changed and the unchanged colliders that take part; only pairs with
+    // a changed side are swept.
+    struct SweepEntry {
+        Aabb bounds;
+        std::uint32_t slot = 0;
+        bool takesPart = false;
+        bool dirty = false;
+    };
+    void testPair(const SweepEntry& a, const SweepEntry& b);
     static bool takesPart(const ColliderSlot& c) { return c.alive && c.enabled && c.objectActive; }
 
     std::vector<ColliderSlot> colliders_;
@@ -191,9 +209,12 @@ private:
     std::size_t liveColliders_ = 0;
     std::vector<BodySlot> bodies_;
     std::vector<std::uint32_t> freeBodies_;
-    std::vector<std::uint32_t> sweepOrder_;  // live collider slots by bounds.min.x
+    std::vector<SweepEntry> sweep_;
+    std::vector<SweepEntry> changed_;
+    std::vector<SweepEntry> unchanged_;
     std::vector<Contact> contacts_;
     std::vector<Contact> found_;
+    std::vector<Contact> fresh_;
     std::vector<ContactEvent> events_;
     CollisionLayers layers_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

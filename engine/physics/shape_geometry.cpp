@@ -172,7 +172,8 @@ float segmentBoxDistanceSq(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
             if (t > 0.0f && t < 1.0f) cuts[count++] = t;
         }
     }
-    std::sort(cuts.begin(), cuts.begin() + count);
+    for (int i = 1; i < count; ++i)  // at most eight values
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
 
     float best = INFINITY;
     for (int k = 0; k + 1 < count; ++k) {
