@@ -1,0 +1,124 @@
+#pragma once
+// Components: the game's behaviour, attached to GameObjects. Derive through
+// ComponentOf<Self> (or ComponentOf<Self, SomeAbstractBase>) so instantiate
+// can copy them; override only the hooks you need. The order and meaning of
+// the hooks is the contract in engine/lifecycle.h.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <functional>
+
+#include "engine/delayed_calls.h"
+#include "engine/handle.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider;  // physics; delivered by the physics system's bridge
+class GameObject;
+class Transform;
+class Engine;
+
+class Component {
+public:
+    Component() = default;
+    // Copies the authored state only (enabled flag, start order); identity
+    // and lifecycle progress belong to the original.
+    Component(const Component& other) : enabled_(other.enabled_), startOrder_(other.startOrder_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Deep copy for instantiate (ComponentOf implements it).
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // Offer every handle field to the visitor (handle.accept(v), or
+    // visitAll(v, a, b, list)) so copies of a tree point into the copy.
+    virtual void visitHandles(HandleVisitor&) {}
+
+    // Hooks. A call from other code into a component whose awake has not run
+    // yet must be safe: keep constructors complete and awake idempotent-free.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onCollisionEnter(Collider&) {}
+    virtual void onCollisionExit(Collider&) {}
+
+    bool enabled() const { return enabled_; }
+    // Runs onEnable/onDisable synchronously when the object is active.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    ComponentId id() const { return id_; }
+
+    // First-frame order among the components that start in the same frame
+    // and batch (a scene load, an instantiate): lower first, then authored.
+    int startOrder() const { return startOrder_; }
+    void setStartOrder(int order) { startOrder_ = order; }
+
+    // Lifecycle progress, for assertions and tests.
+    bool hasAwoken() const { return awoken_; }
+    bool hasStarted() const { return started_; }
+    // Its disable and destroy calls have run (handles to it read empty).
+    bool isDestroyed() const { return destroyed_; }
+
+    // Routines owned by this component (stopped when the object is
+    // deactivated or destroyed, not when only this component is disabled).
+    // Starting on an inactive object returns an empty handle and runs nothing.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    // A task owned by this component: survives deactivation, dropped with
+    // the component.
+    TaskHandle runTask(Routine body);
+
+    // Delayed calls owned by this component. Not cancelled by
+    // stopAllRoutines nor by deactivation; dropped when it is destroyed.
+    DelayedCallHandle invoke(std::string_view name, float seconds, std::function<void()> fn,
+                             TimeKind kind = TimeKind::Scaled);
+    DelayedCallHandle invokeRepeating(std::string_view name, float seconds, float every,
+                                      std::function<void()> fn, TimeKind kind = TimeKind::Scaled);
+    DelayedCallHandle after(float seconds, std::function<void()> fn, TimeKind kind = TimeKind::Scaled);
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke(DelayedCallHandle handle);
+    void cancelAllInvokes();
+    bool isInvoking(std::string_view name) const;
+
+    // Look-ups on the own object (shortcuts).
+    template <class T> T* getComponent() const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;  // set on attach; the object owns us
+    ComponentId id_;
+    bool enabled_ = true;
+    int startOrder_ = 0;
+    bool awoken_ = false;
+    bool enableCalled_ = false;  // onEnable ran and onDisable has not since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    bool destroyed_ = false;  // disable/destroy calls have run
+    std::uint64_t batch_ = 0;  // creation batch, orders first-frame calls
+};
+
+// CRTP helper: gives T a clone() made with its copy constructor.
+template <class T, class Base = Component> class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+}  // namespace engine

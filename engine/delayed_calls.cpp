@@ -1,0 +1,107 @@
+#include "engine/delayed_calls.h"
+
+#include <algorithm>
+
+namespace engine {
+
+DelayedCallHandle DelayedCalls::schedule(Request request) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(calls_.size());
+        calls_.emplace_back();
+    }
+    Call& c = calls_[index];
+    c.live = true;
+    c.serial = nextSerial_++;
+    double now = request.kind == TimeKind::Scaled ? scaledNow_ : realNow_;
+    c.due = now + std::max(0.0f, request.seconds);
+    c.request = std::move(request);
+    return {index, c.generation};
+}
+
+void DelayedCalls::release(std::uint32_t index) {
+    Call& c = calls_[index];
+    if (!c.live) return;
+    c.live = false;
+    c.request = {};
+    ++c.generation;
+    if (c.generation == 0) c.generation = 1;
+    free_.push_back(index);
+}
+
+bool DelayedCalls::isPending(DelayedCallHandle h) const {
+    return h.index < calls_.size() && calls_[h.index].live && calls_[h.index].generation == h.generation;
+}
+
+void DelayedCalls::cancel(DelayedCallHandle h) {
+    if (isPending(h)) release(h.index);
+}
+
+void DelayedCalls::cancel(const ComponentRef& owner, std::string_view name) {
+    for (std::uint32_t i = 0; i < calls_.size(); ++i) {
+        const Call& c = calls_[i];
+        if (c.live && c.request.owner == owner && c.request.name == name) release(i);
+    }
+}
+
+void DelayedCalls::cancelAll(const ComponentRef& owner) {
+    for (std::uint32_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].live && calls_[i].request.owner == owner) release(i);
+    }
+}
+
+bool DelayedCalls::isPending(const ComponentRef& owner, std::string_view name) const {
+    for (const Call& c : calls_) {
+        if (c.live && c.request.owner == owner && c.request.name == name) return true;
+    }
+    return false;
+}
+
+std::size_t DelayedCalls::pendingCount() const {
+    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.live; }));
+}
+
+void DelayedCalls::runDue() {
+    dueScratch_.clear();
+    for (std::uint32_t i = 0; i < calls_.size(); ++i) {
+        const Call& c = calls_[i];
+        if (!c.live) continue;
+        double now = c.request.kind == TimeKind::Scaled ? scaledNow_ : realNow_;
+        // Same slack as the routine waits: float durations must not miss their frame.
+        if (now + 1e-6 >= c.due) dueScratch_.push_back(i);
+    }
+    std::sort(dueScratch_.begin(), dueScratch_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
+        return calls_[a].serial < calls_[b].serial;
+    });
+    // Work from serials: a call may cancel or schedule others, and schedule()
+    // may grow calls_, so nothing here holds a reference across a call.
+    for (std::size_t k = 0; k < dueScratch_.size(); ++k) {
+        std::uint32_t index = dueScratch_[k];
+        Call& c = calls_[index];
+        if (!c.live) continue;  // cancelled by an earlier call of this pass
+        if (c.request.owner.id && !c.request.owner.get()) {
+            release(index);  // owner gone
+            continue;
+        }
+        std::function<void()> fn;
+        if (c.request.repeatEvery > 0.0f) {
+            fn = c.request.fn;  // keep the stored copy for the next round
+            c.due += c.request.repeatEvery;
+        } else {
+            fn = std::move(c.request.fn);
+            release(index);
+        }
+        if (fn) fn();
+    }
+}
+
+void DelayedCalls::clear() {
+    calls_.clear();
+    free_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/engine.h"
+
+#include <cassert>
+#include <map>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;
+std::uint32_t gNextSerial = 1;
+}  // namespace
+
+Engine::Engine(std::unique_ptr<FrameClock> clock)
+    : serial_(gNextSerial++), clock_(std::move(clock)), routines_(serial_), scenes_(*this) {
+    if (gCurrent) throw std::logic_error("engine::Engine: only one Engine may exist at a time");
+    gCurrent = this;
+    if (!clock_) clock_ = std::make_unique<FixedFrameClock>();
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    std::vector<ObjectId> roots;
+    for (ObjectId id : creationOrder_) {
+        GameObject* o = object(id);
+        if (o && !o->parent()) roots.push_back(id);
+    }
+    destroyNow(roots);
+    for (auto& s : systems_) s->detached(*this);
+    systems_.clear();
+    routines_.clear();
+    delayedCalls_.clear();
+    reclaim();
+    gCurrent = nullptr;
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+Engine& Engine::get() {
+    assert(gCurrent && "no engine::Engine exists");
+    return *gCurrent;
+}
+
+ObjectId Engine::allocateObject(std::string name) {
+    std::uint32_t index;
+    if (!freeObjects_.empty()) {
+        index = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(objects_.size());
+        objects_.emplace_back();
+    }
+    ObjectSlot& s = objects_[index];
+    ObjectId id{index, s.generation};
+    s.object = std::make_unique<GameObject>(*this, id, std::move(name));
+    s.alive = true;
+    creationOrder_.push_back(id);
+    return id;
+}
+
+GameObject* Engine::object(ObjectId id) const {
+    if (id.index >= objects_.size()) return nullptr;
+    const ObjectSlot& s = objects_[id.index];
+    return s.alive && s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+Component* Engine::component(ComponentId id) const {
+    if (id.index >= components_.size()) return nullptr;
+    const ComponentSlot& s = components_[id.index];
+    return s.alive && s.generation == id.generation ? s.component : nullptr;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    ObjectId id = allocateObject(std::move(name));
+    GameObject& o = *object(id);
+    if (parent) {
+        o.isTemplate_ = parent->isTemplate_;
+        o.parent_ = parent->id_;
+        parent->children_.push_back(id);
+        o.sceneBuildIndex_ = parent->root()->sceneBuildIndex_;
+    } else {
+        o.sceneBuildIndex_ = scenes_.activeSceneIndex();
+    }
+    o.refreshActiveInHierarchy();
+    if (!o.isTemplate_ && !batchStack_.empty()) {
+        o.pendingBatch_ = true;
+        batchStack_.back().push_back(id);
+    }
+    return o;
+}
+
+GameObject& Engine::createTemplate(std::string name) {
+    ObjectId id = allocateObject(std::move(name));
+    GameObject& o = *object(id);
+    o.isTemplate_ = true;
+    o.sceneBuildIndex_ = -2;
+    return o;
+}
+
+void Engine::registerComponent(GameObject& owner, Component& c) {
+    std::uint32_t index;
+    if (!freeComponents_.empty()) {
+        index = freeComponents_.back();
+        freeComponents_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(components_.size());
+        components_.emplace_back();
+    }
+    ComponentSlot& s = components_[index];
+    s.component = &c;
+    s.alive = true;
+    c.id_ = ComponentId{index, s.generation};
+    c.owner_ = &owner;
+}
+
+void Engine::markPersistent(GameObject& object) {
+    GameObject* r = object.root();
+    if (r->isTemplate_) return;
+    r->persistent_ = true;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (ObjectId id : creationOrder_) {
+        GameObject* o = object(id);
+        if (o && !o->destroyed_ && !o->isTemplate_ && !o->parent()) out.push_back(o);
+    }
+    return out;
+}
+
+std::size_t Engine::liveObjectCount() const {
+    std::size_t n = 0;
+    for (const auto& s : objects_) n += s.alive && !s.object->isTemplate_ ? 1 : 0;
+    return n;
+}
+
+// --- instantiate -----------------------------------------------------------
+
+namespace {
+struct CopyMaps {
+    std::map<ObjectId, ObjectId> objects;
+    std::map<ComponentId, ComponentId> components;
+    std::vector<Component*> copies;
+};
+
+class RemapVisitor final : public HandleVisitor {
+public:
+    RemapVisitor(const CopyMaps& maps, std::uint32_t serial) : maps_(maps), serial_(serial) {}
+    void visit(ObjectHandle& h) override {
+        if (h.engineSerial() != serial_) return;
+        auto it = maps_.objects.find(h.id());
+        if (it != maps_.objects.end()) h.assign(it->second, serial_);
+    }
+    void visit(ComponentRef& r) override {
+        if (r.engineSerial != serial_) return;
+        auto it = maps_.components.find(r.id);
+        if (it != maps_.components.end()) r.id = it->second;
+    }
+
+private:
+    const CopyMaps& maps_;
+    std::uint32_t serial_;
+};
+}  // namespace
+
+static GameObject& copyTree(Engine& engine, const GameObject& src, GameObject* parent, CopyMaps& maps) {
+    GameObject& copy = engine.createObject(src.name(), parent);
+    copy.setTag(src.tag());
+    copy.setLayer(src.layer());
+    copy.transform().setLocalPosition(src.transform().localPosition());
+    copy.transform().setLocalRotation(src.transform().localRotation());
+    copy.transform().setLocalScale(src.transform().localScale());
+    maps.objects[src.id()] = copy.id();
+    for (const auto& c : src.components()) {
+        if (!c->id() || c->isDestroyed()) continue;
+        Component& cc = copy.attach(c->clone());
+        maps.components[c->id()] = cc.id();
+        maps.copies.push_back(&cc);
+    }
+    for (ObjectId childId : src.childIds()) {
+        if (const GameObject* child = engine.object(childId)) copyTree(engine, *child, &copy, maps);
+    }
+    return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
+    bool own = batchStack_.empty();
+    if (own) beginBatch();
+    CopyMaps maps;
+    GameObject& root = copyTree(*this, source, parent, maps);
+    RemapVisitor remap(maps, serial_);
+    for (Component* c : maps.copies) c->visitHandles(remap);
+    // Active flags are applied last so that no copy sees a half-built tree.
+    std::vector<ObjectId> ids;
+    collectSubtree(root, ids);
+    for (auto [src, dst] : maps.objects) object(dst)->activeSelf_ = object(src)->activeSelf_;
+    for (ObjectId id : ids) object(id)->refreshActiveInHierarchy();
+    if (own) endBatch();
+    return root;
+}
+
+GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+    bool own = batchStack_.empty();
+    if (own) beginBatch();
+    GameObject& root = instantiate(source, parent);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    if (own) endBatch();
+    return root;
+}
+
+Component* Engine::componentCounterpart(const Component& original, GameObject& copyRoot) const {
+    // Same position in the copied tree: same index among the object's components.
+    const GameObject& srcObj = original.gameObject();
+    std::size_t index = 0;
+    for (const auto& c : srcObj.components()) {
+        if (c.get() == &original) break;
+        if (!c->isDestroyed()) ++index;
+    }
+    std::size_t k = 0;
+    for (const auto& c : copyRoot.components()) {
+        if (c->isDestroyed()) continue;
+        if (k++ == index) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace engine

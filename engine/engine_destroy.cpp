@@ -1,0 +1,157 @@
+// Destruction: deferred, immediate and delayed (contract: lifecycle.h).
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_ || object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyQueue_.push_back(object.id_);
+}
+
+void Engine::destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) return destroy(object);
+    ObjectHandle h(object);
+    delayedCalls_.after(delaySeconds, [h] {
+        if (GameObject* o = h.get()) o->engine().destroy(*o);
+    });
+}
+
+void Engine::destroy(Component& c) {
+    if (c.destroyed_ || c.destroyQueued_) return;
+    c.destroyQueued_ = true;
+    componentDestroyQueue_.push_back(c.id_);
+}
+
+void Engine::destroyImmediate(GameObject& object) {
+    if (object.destroyed_) return;
+    destroyNow({object.id_});
+}
+
+void Engine::destroyImmediate(Component& c) { destroyComponentNow(c); }
+
+void Engine::destroyNow(const std::vector<ObjectId>& roots) {
+    std::vector<ObjectId> all;
+    for (ObjectId r : roots) {
+        GameObject* o = object(r);
+        if (o && !o->destroyed_) collectSubtree(*o, all);
+    }
+    // Mark first: nothing reached from the calls below may destroy them twice.
+    std::vector<ObjectId> mine;
+    for (ObjectId id : all) {
+        GameObject* o = object(id);
+        if (!o || o->destroyed_) continue;
+        o->destroyed_ = true;
+        mine.push_back(id);
+    }
+    // Disable calls of the whole set, then destroy calls.
+    for (ObjectId id : mine) {
+        GameObject* o = object(id);
+        for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
+            callDisable(*o->components_[i]);
+            o = object(id);
+        }
+        routines_.stopAllOnObject(id);
+    }
+    for (ObjectId id : mine) {
+        GameObject* o = object(id);
+        for (std::size_t i = 0; o && i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.awoken_) c.onDestroy();
+            o = object(id);
+        }
+    }
+    for (ObjectId id : mine) {
+        forEachSystem([id](FrameSystem& s) { s.onObjectDestroyed(id); });
+    }
+    for (ObjectId id : mine) {
+        GameObject* o = object(id);
+        for (auto& c : o->components_) {
+            if (component(c->id_) != c.get()) continue;  // destroyed on its own before
+            ComponentRef ref(c.get());
+            routines_.dropOwner(ref);
+            delayedCalls_.cancelAll(ref);
+            ComponentSlot& s = components_[c->id_.index];
+            s.alive = false;
+            s.component = nullptr;
+            if (++s.generation == 0) s.generation = 1;
+            freeComponents_.push_back(c->id_.index);
+        }
+    }
+    for (ObjectId id : mine) {
+        GameObject* o = object(id);
+        if (GameObject* p = o->parent(); p && !p->destroyed_) std::erase(p->children_, id);
+        ObjectSlot& s = objects_[id.index];
+        graveyard_.push_back(std::move(s.object));
+        s.alive = false;
+        if (++s.generation == 0) s.generation = 1;
+        freeObjects_.push_back(id.index);
+    }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.destroyed_ || !component(c.id_)) return;
+    ComponentId id = c.id_;
+    callDisable(c);
+    if (!component(id) || c.destroyed_) return;
+    c.destroyed_ = true;
+    if (c.awoken_) c.onDestroy();
+    ComponentRef ref(&c);
+    routines_.dropOwner(ref);
+    delayedCalls_.cancelAll(ref);
+    ComponentSlot& s = components_[id.index];
+    s.alive = false;
+    s.component = nullptr;
+    if (++s.generation == 0) s.generation = 1;
+    freeComponents_.push_back(id.index);
+    // Stays in its object's list (marked) until reclaim(): loops over the
+    // list may be running.
+    ownersWithDeadComponents_.push_back(c.owner_->id_);
+}
+
+void Engine::processDestroyQueue() {
+    // Destroy calls may queue more; those go in the same pass.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        std::vector<ComponentId> comps;
+        std::swap(comps, componentDestroyQueue_);
+        for (ComponentId id : comps) {
+            if (Component* c = component(id)) destroyComponentNow(*c);
+        }
+        std::vector<ObjectId> objs;
+        std::swap(objs, destroyQueue_);
+        destroyNow(objs);
+    }
+}
+
+void Engine::reclaim() {
+    for (ObjectId id : ownersWithDeadComponents_) {
+        if (GameObject* o = object(id)) {
+            for (auto& c : o->components_) {
+                if (c->destroyed_) componentGraveyard_.push_back(std::move(c));
+            }
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c; });
+        }
+    }
+    ownersWithDeadComponents_.clear();
+    componentGraveyard_.clear();
+    graveyard_.clear();
+    std::erase_if(creationOrder_, [this](ObjectId id) { return object(id) == nullptr; });
+    std::erase_if(updateList_, [this](ComponentId id) { return component(id) == nullptr; });
+    std::erase_if(joining_, [this](ComponentId id) { return component(id) == nullptr; });
+    routines_.collect();
+}
+
+void Engine::unloadSceneObjects() {
+    std::vector<ObjectId> roots;
+    for (ObjectId id : creationOrder_) {
+        GameObject* o = object(id);
+        if (o && !o->destroyed_ && !o->isTemplate_ && !o->parent() && !o->persistent_) roots.push_back(id);
+    }
+    destroyNow(roots);
+}
+
+}  // namespace engine

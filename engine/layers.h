@@ -1,0 +1,31 @@
+#pragma once
+// Physics layers by name. "Default" is 0, "Enemy" 1 and "groundHole" 2; the
+// authored data may define more (up to 32). Masks are bit sets of layers.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Layers {
+public:
+    static constexpr int kMaxLayers = 32;
+    static constexpr int kDefault = 0;
+    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    // -1 for an unknown name.
+    static int nameToLayer(std::string_view name);
+    // Empty for an unused index.
+    static std::string_view layerToName(int layer);
+    // Adds the name at the first free index (or returns its index if it is
+    // known); -1 when all 32 are taken.
+    static int define(std::string_view name);
+    // Unknown names add nothing to the mask.
+    static std::uint32_t mask(std::initializer_list<std::string_view> names);
+    static constexpr std::uint32_t bit(int layer) { return layer >= 0 && layer < kMaxLayers ? (1u << layer) : 0u; }
+    // Back to the three built-in names (also done by resetStatics()).
+    static void reset();
+};
+
+}  // namespace engine
