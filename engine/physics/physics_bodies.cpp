@@ -107,6 +107,7 @@ void PhysicsWorld::setBodyState(BodyId id, const BodyDesc& state) {
 void PhysicsWorld::attachToBody(ColliderId id, BodyId body, glm::vec3 localPosition, glm::quat localRotation) {
     ColliderSlot* c = find(id);
     if (!c || !find(body)) return;
+    if (c->body == body && c->bodyOffset == localPosition && c->bodyRotationOffset == localRotation) return;
     c->body = body;
     c->bodyOffset = localPosition;
     c->bodyRotationOffset = localRotation;
