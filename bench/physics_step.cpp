@@ -45,15 +45,17 @@ struct BusyWorld {
     std::vector<Mover> movers;
     int stepIndex = 0;
 
-    BusyWorld() {
+    // scale multiplies the counts and the ground area alike (same density).
+    explicit BusyWorld(int scale = 1) {
         std::mt19937 rng(42);
-        std::uniform_real_distribution<float> across(-150.0f, 150.0f), unit(0.0f, 1.0f);
+        const float half = 150.0f * std::sqrt(static_cast<float>(scale));
+        std::uniform_real_distribution<float> across(-half, half), unit(0.0f, 1.0f);
         constexpr int kEnemy = 8, kPlayer = 9;
         world.setLayersMeet(kEnemy, kEnemy, false);  // units do not report each other
         std::uint32_t nextObject = 1;
         auto object = [&] { return ObjectId{nextObject++, 1}; };
 
-        for (int i = 0; i < 1700; ++i) {
+        for (int i = 0; i < 1700 * scale; ++i) {
             ColliderDesc d;
             d.pose.position = {across(rng), 0.0f, across(rng)};
             d.pose.rotation = glm::angleAxis(unit(rng) * 6.28f, glm::vec3(0, 1, 0));
@@ -71,14 +73,14 @@ struct BusyWorld {
             }
             world.createCollider(object(), d);
         }
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 300 * scale; ++i) {
             Mover m;
             m.centre = {across(rng), 0.0f, across(rng)};
             m.radius = 2 + 8 * unit(rng);
             m.speed = 0.5f + unit(rng);
             m.phase = unit(rng) * 6.28f;
             ColliderDesc d;
-            const bool shooter = i < 20;  // the hero, support units, turrets' targets
+            const bool shooter = i < 20 * scale;  // the hero, support units, turrets' targets
             d.shape = shooter ? LocalShape::sphere({0, 1, 0}, 8.0f) : LocalShape::capsule({0, 1, 0}, 0.4f, 2.0f);
             d.isTrigger = shooter || i % 3 == 0;  // projectiles and hit volumes
             d.layer = shooter ? kPlayer : kEnemy;
@@ -100,7 +102,7 @@ struct BusyWorld {
 };
 
 void PhysicsStep2000Colliders300Moving(benchmark::State& state) {
-    BusyWorld busy;
+    BusyWorld busy(static_cast<int>(state.range(0)));
     for (int i = 0; i < 200; ++i) {  // settle: contact lists reach their working size
         busy.move();
         busy.world.step(0.02f);
@@ -119,7 +121,9 @@ void PhysicsStep2000Colliders300Moving(benchmark::State& state) {
     state.counters["events_per_step"] = static_cast<double>(events) / static_cast<double>(steps);
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
 }
-BENCHMARK(PhysicsStep2000Colliders300Moving)->Unit(benchmark::kMicrosecond);
+// Argument 1 is the reference scene; 2 and 4 show how the cost grows with
+// the world at the same density (near-linear is the goal).
+BENCHMARK(PhysicsStep2000Colliders300Moving)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void PhysicsOverlapSphere(benchmark::State& state) {
     BusyWorld busy;

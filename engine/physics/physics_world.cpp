@@ -13,8 +13,13 @@ void PhysicsWorld::clear() {
     bodies_.clear();
     freeBodies_.clear();
     sweep_.clear();
+    hot_.clear();
     changed_.clear();
     unchanged_.clear();
+    changedCells_.clear();
+    hugeChanged_.clear();
+    bucketStart_.clear();
+    bucketItems_.clear();
     fresh_.clear();
     contacts_.clear();
     found_.clear();

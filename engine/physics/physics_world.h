@@ -108,6 +108,8 @@ public:
     // Any change of the table re-examines every pair at the next step.
     void setLayers(const CollisionLayers& layers);
     void setLayersMeet(int a, int b, bool meet);
+    // Edge of the broad phase's ground cells; about the size of a building.
+    void setCellSize(float size) { cellSize_ = size > 0.01f ? size : 0.01f; }
 
     // Integrates bodies, moves attached colliders, finds contacts and returns
     // this step's events: every ended trigger contact (exits) first, then every
@@ -190,11 +192,12 @@ private:
     bool pairMayMeet(const ColliderSlot& a, const ColliderSlot& b) const;
     void emitEvents();
 
-    // The broad phase's own compact copy of each live collider's bounds,
-    // kept sorted by min.x from step to step (coherent motion makes the
-    // insertion sort nearly linear). Each step splits it, order kept, into
-    // the changed and the unchanged colliders that take part; only pairs with
-    // a changed side are swept.
+    // The broad phase's own compact copy of each live collider's bounds, in
+    // a stable order (by min.x, kept by an insertion sort). Each step splits
+    // it into the changed and the unchanged colliders that take part; only
+    // pairs with a changed side are looked at, through a ground grid (x, z)
+    // of the changed ones, so the cost grows with the number of colliders,
+    // not with how many share a strip of the world.
     struct SweepEntry {
         Aabb bounds;
         std::uint32_t slot = 0;
@@ -210,8 +213,22 @@ private:
     std::vector<BodySlot> bodies_;
     std::vector<std::uint32_t> freeBodies_;
     std::vector<SweepEntry> sweep_;
+    std::vector<SweepEntry> hot_;  // by slot, refreshed at the start of each step
     std::vector<SweepEntry> changed_;
     std::vector<SweepEntry> unchanged_;
+    struct CellRange {
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        bool huge = false;  // too many cells: tested against everything instead
+    };
+    CellRange cellsOf(const Aabb& bounds) const;
+    std::uint32_t bucketOf(int x, int z) const;
+    void buildChangedGrid();
+    std::vector<CellRange> changedCells_;     // parallel to changed_
+    std::vector<std::uint32_t> hugeChanged_;  // indices into changed_
+    std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one past per bucket
+    std::vector<std::uint32_t> bucketItems_;  // indices into changed_
+    std::uint32_t bucketMask_ = 0;
+    float cellSize_ = 8.0f;
     std::vector<Contact> contacts_;
     std::vector<Contact> found_;
     std::vector<Contact> fresh_;

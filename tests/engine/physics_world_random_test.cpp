@@ -114,8 +114,13 @@ struct RandomScene {
 
 }  // namespace
 
-TEST(PhysicsWorldRandom, ContactsAndEventsMatchBruteForceWhileTheSceneChanges) {
+// Cell size 0.4 makes most colliders too big for the ground grid, 3 puts
+// several in many cells, 50 puts the whole scene in one or two.
+class PhysicsWorldRandomCells : public ::testing::TestWithParam<float> {};
+
+TEST_P(PhysicsWorldRandomCells, ContactsAndEventsMatchBruteForceWhileTheSceneChanges) {
     RandomScene scene(2024);
+    scene.world.setCellSize(GetParam());
     std::set<PairKey> previous;
     std::size_t enters = 0, exits = 0;
     for (int stepIndex = 0; stepIndex < 40; ++stepIndex) {
@@ -176,6 +181,8 @@ TEST(PhysicsWorldRandom, ContactsAndEventsMatchBruteForceWhileTheSceneChanges) {
     EXPECT_GT(enters, 200u);
     EXPECT_GT(exits, 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(CellSizes, PhysicsWorldRandomCells, ::testing::Values(0.4f, 3.0f, 8.0f, 50.0f));
 
 TEST(PhysicsWorldRandom, SphereOverlapMatchesBruteForceInSlotOrder) {
     RandomScene scene(77);
