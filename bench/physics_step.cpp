@@ -103,7 +103,7 @@ struct BusyWorld {
 
 void PhysicsStep2000Colliders300Moving(benchmark::State& state) {
     BusyWorld busy(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 200; ++i) {  // settle: contact lists reach their working size
+    for (int i = 0; i < 1500; ++i) {  // settle: every mover has gone round; buffers reach their working size
         busy.move();
         busy.world.step(0.02f);
     }

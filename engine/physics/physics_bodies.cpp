@@ -30,6 +30,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     for (auto& c : colliders_)
         if (c.alive && c.body == id) {
             c.body = BodyId{};
+            --attachedColliders_;
             markDirty(c);  // solid pairs may stop qualifying
         }
 }
@@ -108,6 +109,7 @@ void PhysicsWorld::attachToBody(ColliderId id, BodyId body, glm::vec3 localPosit
     ColliderSlot* c = find(id);
     if (!c || !find(body)) return;
     if (c->body == body && c->bodyOffset == localPosition && c->bodyRotationOffset == localRotation) return;
+    if (c->body.isNone()) ++attachedColliders_;
     c->body = body;
     c->bodyOffset = localPosition;
     c->bodyRotationOffset = localRotation;
@@ -117,6 +119,7 @@ void PhysicsWorld::attachToBody(ColliderId id, BodyId body, glm::vec3 localPosit
 void PhysicsWorld::detachFromBody(ColliderId id) {
     ColliderSlot* c = find(id);
     if (!c || c->body.isNone()) return;
+    --attachedColliders_;
     c->body = BodyId{};
     markDirty(*c);
 }
@@ -146,6 +149,7 @@ void PhysicsWorld::integrateBodies(float dt) {
 }
 
 void PhysicsWorld::followBodies() {
+    if (attachedColliders_ == 0) return;
     for (auto& c : colliders_) {
         if (!c.alive || c.body.isNone()) continue;
         const BodySlot* b = find(c.body);

@@ -12,14 +12,14 @@ void PhysicsWorld::clear() {
     liveColliders_ = 0;
     bodies_.clear();
     freeBodies_.clear();
-    sweep_.clear();
     hot_.clear();
+    dirty_.clear();
+    attachedColliders_ = 0;
     changed_.clear();
-    unchanged_.clear();
-    changedCells_.clear();
-    hugeChanged_.clear();
-    bucketStart_.clear();
-    bucketItems_.clear();
+    slotCells_.clear();
+    buckets_.clear();
+    hugeSlots_.clear();
+    gridEntries_ = 0;
     fresh_.clear();
     contacts_.clear();
     found_.clear();
@@ -70,7 +70,8 @@ ColliderId PhysicsWorld::createCollider(ObjectId owner, const ColliderDesc& desc
     c.enabled = desc.enabled;
     c.objectActive = desc.objectActive;
     refresh(c);
-    sweep_.push_back(SweepEntry{c.bounds, index, false, true});
+    if (hot_.size() < colliders_.size()) hot_.resize(colliders_.size());
+    markDirty(c);
     ++liveColliders_;
     return {index, generation};
 }
@@ -79,8 +80,11 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     ColliderSlot* c = find(id);
     if (!c) return;
     dropContactsSilently(id);
+    if (!c->body.isNone()) --attachedColliders_;
     c->alive = false;
-    std::erase_if(sweep_, [&](const SweepEntry& e) { return e.slot == id.index; });
+    c->dirty = false;
+    hot_[id.index] = HotSlot{};
+    gridRemove(id.index);
     freeColliders_.push_back(id.index);
     --liveColliders_;
 }
@@ -206,13 +210,15 @@ Aabb PhysicsWorld::worldBounds(ColliderId id) {
 
 void PhysicsWorld::setLayers(const CollisionLayers& layers) {
     layers_ = layers;
-    for (auto& c : colliders_) markDirty(c);
+    for (auto& c : colliders_)
+        if (c.alive) markDirty(c);
 }
 
 void PhysicsWorld::setLayersMeet(int a, int b, bool meet) {
     if (layers_.meet(a, b) == meet) return;
     layers_.setMeet(a, b, meet);
-    for (auto& c : colliders_) markDirty(c);
+    for (auto& c : colliders_)
+        if (c.alive) markDirty(c);
 }
 
 }  // namespace engine

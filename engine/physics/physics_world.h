@@ -1,6 +1,6 @@
 #pragma once
 // A small physics world: colliders owned by scene objects, velocity-integrated
-// bodies, a sort-and-sweep broad phase, exact narrow phase, contact events and
+// bodies, a hashed ground-grid broad phase, exact narrow phase, contact events and
 // queries. There is no collision response: bodies pass through what they touch
 // and report it.
 //
@@ -109,7 +109,7 @@ public:
     void setLayers(const CollisionLayers& layers);
     void setLayersMeet(int a, int b, bool meet);
     // Edge of the broad phase's ground cells; about the size of a building.
-    void setCellSize(float size) { cellSize_ = size > 0.01f ? size : 0.01f; }
+    void setCellSize(float size);
 
     // Integrates bodies, moves attached colliders, finds contacts and returns
     // this step's events: every ended trigger contact (exits) first, then every
@@ -159,7 +159,7 @@ private:
         int layer = 0;
         bool enabled = true;
         bool objectActive = true;
-        bool dirty = true;  // shape or filters changed since the last step
+        bool dirty = false;  // shape or filters changed since the last step (then listed in dirty_)
         bool boundsStale = true;
         BodyId body;
         glm::vec3 bodyOffset{0.0f};
@@ -181,53 +181,63 @@ private:
     ColliderId idOf(std::uint32_t index) const { return {index, colliders_[index].generation}; }
     void refresh(ColliderSlot& c);
     void markDirty(ColliderSlot& c) {
-        c.dirty = true;
         c.boundsStale = true;
+        if (c.dirty) return;
+        c.dirty = true;
+        dirty_.push_back(static_cast<std::uint32_t>(&c - colliders_.data()));
     }
     void dropContactsSilently(ColliderId id);
     void integrateBodies(float dt);
     void followBodies();
-    void updateSweep();
     void findContacts();
     bool pairMayMeet(const ColliderSlot& a, const ColliderSlot& b) const;
     void emitEvents();
 
-    // The broad phase's own compact copy of each live collider's bounds, in
-    // a stable order (by min.x, kept by an insertion sort). Each step splits
-    // it into the changed and the unchanged colliders that take part; only
-    // pairs with a changed side are looked at, through a ground grid (x, z)
-    // of the changed ones, so the cost grows with the number of colliders,
-    // not with how many share a strip of the world.
-    struct SweepEntry {
+    // What the broad phase reads per slot, gathered into a dense array at the
+    // start of each step so its random accesses stay in cache.
+    struct HotSlot {
         Aabb bounds;
         std::uint32_t slot = 0;
         bool takesPart = false;
         bool dirty = false;
     };
-    void testPair(const SweepEntry& a, const SweepEntry& b);
+    void testPair(const HotSlot& a, const HotSlot& b);
     static bool takesPart(const ColliderSlot& c) { return c.alive && c.enabled && c.objectActive; }
+
+    // Broad phase: a persistent hashed grid over the ground (x, z) holding
+    // every collider that takes part, updated only for the colliders that
+    // changed. Each step only the changed colliders look for partners, so
+    // the cost follows the number of changes, not the size of the world.
+    // Colliders spanning too many cells sit in a side list and are tested
+    // against every changed collider instead.
+    struct CellRange {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // empty by default
+        bool huge = false;
+        bool registered = false;
+        bool operator==(const CellRange&) const = default;
+    };
+    CellRange cellsOf(const Aabb& bounds) const;
+    std::uint32_t bucketOf(int x, int z) const;
+    void gridInsert(std::uint32_t slot, const CellRange& cells);
+    void gridRemove(std::uint32_t slot);
+    void gridUpdate();
+    void gatherChanges();
+    void keepHeadroom();
+    void gridRebuild(std::size_t bucketCount);
 
     std::vector<ColliderSlot> colliders_;
     std::vector<std::uint32_t> freeColliders_;
     std::size_t liveColliders_ = 0;
     std::vector<BodySlot> bodies_;
     std::vector<std::uint32_t> freeBodies_;
-    std::vector<SweepEntry> sweep_;
-    std::vector<SweepEntry> hot_;  // by slot, refreshed at the start of each step
-    std::vector<SweepEntry> changed_;
-    std::vector<SweepEntry> unchanged_;
-    struct CellRange {
-        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-        bool huge = false;  // too many cells: tested against everything instead
-    };
-    CellRange cellsOf(const Aabb& bounds) const;
-    std::uint32_t bucketOf(int x, int z) const;
-    void buildChangedGrid();
-    std::vector<CellRange> changedCells_;     // parallel to changed_
-    std::vector<std::uint32_t> hugeChanged_;  // indices into changed_
-    std::vector<std::uint32_t> bucketStart_;  // counting-sort offsets, one past per bucket
-    std::vector<std::uint32_t> bucketItems_;  // indices into changed_
-    std::uint32_t bucketMask_ = 0;
+    std::vector<HotSlot> hot_;  // by slot, updated for the changed slots only
+    std::vector<std::uint32_t> dirty_;  // slots marked since the last step (may repeat, may be dead)
+    std::size_t attachedColliders_ = 0;  // colliders riding on a body
+    std::vector<std::uint32_t> changed_;  // slots that take part and changed, in slot order
+    std::vector<CellRange> slotCells_;    // by slot: where the grid holds it
+    std::vector<std::vector<std::uint32_t>> buckets_;
+    std::vector<std::uint32_t> hugeSlots_;
+    std::size_t gridEntries_ = 0;
     float cellSize_ = 8.0f;
     std::vector<Contact> contacts_;
     std::vector<Contact> found_;
