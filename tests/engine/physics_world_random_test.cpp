@@ -152,6 +152,7 @@ TEST_P(PhysicsWorldRandomCells, ContactsAndEventsMatchBruteForceWhileTheSceneCha
             }
         }
         if (stepIndex == 20) scene.world.setLayersMeet(0, 1, false);
+        if (stepIndex == 30) scene.world.setCellSize(GetParam() * 2.5f);  // refiles every collider
 
         const auto& events = scene.world.step(0.02f);
         const auto expected = scene.bruteContacts();
