@@ -42,9 +42,11 @@ PhysicsWorld::CellRange PhysicsWorld::cellsOf(const Aabb& b) const {
     return r;
 }
 
+// Multiply-shift hashing: the top bits of the mixed product spread
+// neighbouring cells evenly over the table.
 std::uint32_t PhysicsWorld::bucketOf(int x, int z) const {
-    const std::uint32_t h = (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(z) * 19349663u);
-    return h & static_cast<std::uint32_t>(buckets_.size() - 1);
+    const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(z);
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> bucketShift_);
 }
 
 void PhysicsWorld::gridInsert(std::uint32_t slot, const CellRange& cells) {
@@ -82,6 +84,8 @@ void PhysicsWorld::gridRemove(std::uint32_t slot) {
 // Growing the table allocates; a world that has reached its size does not.
 void PhysicsWorld::gridRebuild(std::size_t bucketCount) {
     buckets_.assign(bucketCount, {});
+    bucketShift_ = 64;
+    for (std::size_t n = bucketCount; n > 1; n >>= 1) --bucketShift_;
     // Room for the usual crowd of a cell, so movers crossing cells do not
     // allocate in a settled world.
     for (auto& b : buckets_) b.reserve(16);

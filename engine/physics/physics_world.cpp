@@ -20,6 +20,7 @@ void PhysicsWorld::clear() {
     buckets_.clear();
     hugeSlots_.clear();
     gridEntries_ = 0;
+    bucketShift_ = 64;
     fresh_.clear();
     contacts_.clear();
     found_.clear();

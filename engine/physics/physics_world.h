@@ -238,6 +238,7 @@ private:
     std::vector<std::vector<std::uint32_t>> buckets_;
     std::vector<std::uint32_t> hugeSlots_;
     std::size_t gridEntries_ = 0;
+    int bucketShift_ = 64;  // 64 - log2(bucket count)
     float cellSize_ = 8.0f;
     std::vector<Contact> contacts_;
     std::vector<Contact> found_;
