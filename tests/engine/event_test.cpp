@@ -3,6 +3,7 @@
 
 #include "engine/event.h"
 #include "engine/layers.h"
+#include "engine/static_handle.h"
 #include "test_support.h"
 
 using namespace enginetest;
@@ -14,6 +15,11 @@ engine::Event<> OnPopupEnabled;
 engine::Event<> OnPlayerDead;
 
 class EventTest : public EngineTest {};
+
+struct Singleton : engine::ComponentOf<Singleton> {
+    static inline engine::StaticHandle<Singleton> instance;
+    void awake() override { instance = this; }
+};
 
 TEST_F(EventTest, RaiseUsesTheHandlerListAsItWasWhenItBegan) {
     std::vector<std::string> calls;
@@ -95,7 +101,11 @@ TEST_F(EventTest, ResetStaticsClearsEveryEventAndRegisteredState) {
     OnHit.add([&](int) { ++calls; });
     OnPlayerDead.add([&] { ++calls; });
     EXPECT_EQ(engine::Layers::define("Water"), 3);
+    Singleton& s = eng->createObject("s").addComponent<Singleton>();
+    EXPECT_EQ(Singleton::instance.get(), &s);
     engine::resetStatics();
+    EXPECT_FALSE(Singleton::instance);
+    EXPECT_TRUE(s.gameObject().activeSelf());  // only the reference is reset
     OnHit.raise(1);
     OnPlayerDead.raise();
     EXPECT_EQ(calls, 0);

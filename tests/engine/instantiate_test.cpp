@@ -27,7 +27,10 @@ struct Turret : engine::ComponentOf<Turret> {
     std::vector<engine::Handle<IDamageable>> hits;
     float range = 5.0f;
     bool healthAwakeSeenInAwake = false;
-    void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, ownHealth, muzzle, target), engine::visitAll(v, hits); }
+    void visitHandles(engine::HandleVisitor& v) override {
+        engine::visitAll(v, ownHealth, muzzle, target);
+        engine::visitAll(v, hits);
+    }
     void awake() override { healthAwakeSeenInAwake = ownHealth && ownHealth->awakes == 1; }
 };
 
@@ -110,6 +113,8 @@ struct ReparentCase {
     glm::vec3 expectWorld;
     glm::vec3 expectLocal;
 };
+
+void PrintTo(const ReparentCase& c, std::ostream* os) { *os << (c.keepWorldPose ? "keep world pose" : "keep local pose"); }
 
 class Reparent : public EngineTest, public ::testing::WithParamInterface<ReparentCase> {};
 
