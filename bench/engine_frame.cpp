@@ -47,6 +47,21 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(100)->Arg(1000);
 
+// Pooled objects are switched off and on all the time (projectiles, items).
+void BM_ToggleActive(benchmark::State& state) {
+    engine::Engine e;
+    engine::GameObject& o = e.createObject("projectile");
+    o.addComponent<Spinner>();
+    e.createObject("trail", &o).addComponent<Spinner>();
+    e.step();
+    for (auto _ : state) {
+        o.setActive(false);
+        o.setActive(true);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_ToggleActive);
+
 engine::Event<int> benchEvent;
 
 void BM_EventRaise(benchmark::State& state) {

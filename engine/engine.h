@@ -20,7 +20,11 @@ namespace engine {
 
 class Engine {
 public:
+    // Throws std::logic_error when another Engine exists.
     explicit Engine(std::unique_ptr<FrameClock> clock = std::make_unique<FixedFrameClock>());
+    // Runs the disable and destroy calls of every object still alive (so
+    // hooks must not reach for test locals that are gone by then), then
+    // detaches the systems and frees everything.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -114,6 +118,7 @@ public:
     }
 
     // --- frames ----------------------------------------------------------
+    // One frame; not re-entrant (a hook must not call it).
     void step();
     void runFrames(int frames);
     bool inFrame() const { return inFrame_; }
@@ -197,7 +202,10 @@ private:
     std::vector<std::vector<ObjectId>> batchStack_;
     std::uint64_t nextBatch_ = 1;
     std::uint64_t currentBatch_ = 0;
-    std::vector<ObjectId> scratchIds_;
+    // Id lists lent to activeChanged, a pair per nesting level (an onEnable
+    // may activate further objects), so pooled objects toggle without allocating.
+    std::vector<std::vector<ObjectId>> scratchIdPool_;
+    std::size_t scratchIdDepth_ = 0;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
 };

@@ -136,6 +136,24 @@ TEST_F(RoutineTest, ChildRoutinesAndAwaitedHandles) {
     eng->runFrames(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"child begins"}));
     EXPECT_EQ(eng->routines().runningCount(), 0u);
+
+    // A child that stops its parent while the parent is starting it.
+    seen.clear();
+    engine::RoutineHandle self;
+    auto stopper = [](engine::RoutineHandle* parent, Recorder* r, std::vector<std::string>* s) -> engine::Routine {
+        r->stopRoutine(*parent);
+        s->push_back("child stopped parent");
+        co_return;
+    };
+    auto victim = [stopper](engine::RoutineHandle* me, Recorder* r, std::vector<std::string>* s) -> engine::Routine {
+        co_await engine::NextFrame{};
+        co_await stopper(me, r, s);
+        s->push_back("parent went on");  // must not happen
+    };
+    self = r.startRoutine(victim(&self, &r, &seen));
+    eng->runFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"child stopped parent"}));
+    EXPECT_FALSE(self);
 }
 
 TEST_F(RoutineTest, DelayedCallsSurviveStopAllAndDeactivationButNotDestruction) {
