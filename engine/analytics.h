@@ -1,0 +1,112 @@
+#pragma once
+// The two analytics services as in-process recorders: nothing is sent
+// anywhere. The game reports through its own facade; these only keep what
+// they were asked, in order, for tests and for a debug overlay.
+//  - PublisherAnalytics: menu, level, checkpoint, tutorial, currency and
+//    item-upgrade events; some return an event id a later event may name
+//    as its parent.
+//  - ProgressionAnalytics: progression start/complete/fail with up to two
+//    level texts. It can be told to fail, so the caller's "failures are
+//    caught and ignored" path is testable.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct AnalyticsEventId {
+    std::uint64_t value = 0;
+    friend bool operator==(AnalyticsEventId, AnalyticsEventId) = default;
+};
+
+enum class ResourceFlow : std::int32_t { Source = 0, Sink = 1 };
+
+struct AnalyticsRecord {
+    std::string event;                                         // e.g. "levelStart"
+    std::vector<std::pair<std::string, std::string>> fields;   // in argument order
+    std::optional<AnalyticsEventId> id;                        // what the call returned
+    std::optional<AnalyticsEventId> parent;
+
+    // The field's value, or "" when absent.
+    std::string field(std::string_view name) const;
+};
+
+class PublisherAnalytics {
+public:
+    bool isInitialized() const { return initialized_; }
+    // Becoming initialised calls the listeners once, in order of adding.
+    void setInitialized(bool initialized);
+    std::uint64_t addInitializedListener(std::function<void()> listener);
+    void removeInitializedListener(std::uint64_t token);
+    std::size_t initializedListenerCount() const { return listeners_.size(); }
+
+    void mainMenuStart();
+    void menuOpen(std::string_view menuName);
+    void menuClose(std::string_view menuName);
+    void gamePlayStart();
+    std::optional<AnalyticsEventId> levelStart(std::int32_t level);
+    std::optional<AnalyticsEventId> levelComplete(std::int32_t level);
+    std::optional<AnalyticsEventId> levelFailed(std::int32_t level, std::string_view reason);
+    std::optional<AnalyticsEventId> checkpoint(std::string_view name);
+    void tutorialStart(std::int32_t step);
+    void tutorialComplete(std::int32_t step);
+    std::optional<AnalyticsEventId> currency(ResourceFlow flow, std::string_view currencyName, std::int32_t amount,
+                                             std::int32_t finalAmount, std::string_view itemType,
+                                             std::string_view itemId, std::string_view reason,
+                                             std::optional<AnalyticsEventId> parent);
+    std::optional<AnalyticsEventId> itemUpgrade(std::string_view itemId, std::int32_t level, std::string_view reason);
+
+    // When off, the id-returning calls return none (the service may not
+    // hand out ids, and callers must pass none on).
+    void setReturnsIds(bool returnsIds) { returnsIds_ = returnsIds; }
+
+    const std::vector<AnalyticsRecord>& records() const { return records_; }
+    void reset();
+
+private:
+    std::optional<AnalyticsEventId> record(std::string event, std::vector<std::pair<std::string, std::string>> fields,
+                                           bool returnsId, std::optional<AnalyticsEventId> parent = std::nullopt);
+    std::vector<AnalyticsRecord> records_;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> listeners_;
+    std::uint64_t nextToken_ = 1;
+    std::uint64_t nextEventId_ = 1;
+    bool initialized_ = true;
+    bool returnsIds_ = true;
+};
+
+enum class ProgressionStatus : std::int32_t { Start = 0, Complete = 1, Fail = 2 };
+
+struct AnalyticsFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ProgressionAnalytics {
+public:
+    // Throws AnalyticsFailure (recording nothing) while set to fail.
+    void progression(ProgressionStatus status, std::string_view progression1, std::string_view progression2 = {});
+    void setFailing(bool failing) { failing_ = failing; }
+
+    struct Entry {
+        ProgressionStatus status;
+        std::string progression1;
+        std::string progression2;
+    };
+    const std::vector<Entry>& records() const { return records_; }
+    void reset() { *this = ProgressionAnalytics{}; }
+
+private:
+    std::vector<Entry> records_;
+    bool failing_ = false;
+};
+
+PublisherAnalytics& publisherAnalytics();
+ProgressionAnalytics& progressionAnalytics();
+// Both recorders back to empty; engine::resetStatics() empties them too.
+void resetAnalytics();
+
+}  // namespace engine
