@@ -1,7 +1,19 @@
+// payload-siege: parses the command line, sets up the data folder and the
+// random seed, and runs the frame loop headless or in a window.
+#include <chrono>
 #include <cstdio>
-#include "engine/build_info.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::printf("Payload Siege %.*s\n", static_cast<int>(engine::gameVersion().size()), engine::gameVersion().data());
-    return 0;
+#include "app/options.h"
+#include "app/run_loop.h"
+
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv, argv + argc));
+    if (parsed.exitCode) {
+        std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
+        return *parsed.exitCode;
+    }
+    return runGame(parsed.options);
 }

@@ -1,0 +1,78 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <sstream>
+
+#include "engine/build_info.h"
+
+namespace {
+
+constexpr int kFirstScene = 0;
+constexpr int kLastScene = 6;
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    AppOptions& o = result.options;
+
+    CLI::App app{"Payload Siege: a 3D action and base-building game.", "payload-siege"};
+    app.set_version_flag("--version", std::string(engine::gameVersion()));
+    app.add_flag("--headless", o.headless, "Run with no window, no GL and no audio device (fixed 1/60 s frames)");
+    std::int64_t frames = 0;
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")
+                          ->check(CLI::Validator(
+                              [](std::string& value) -> std::string {
+                                  try {
+                                      std::size_t used = 0;
+                                      if (std::stoll(value, &used) > 0 && used == value.size()) return {};
+                                  } catch (const std::exception&) {
+                                  }
+                                  return "expected a whole number of frames above 0, got '" + value + "'";
+                              },
+                              "N"));
+    std::string dataDir;
+    auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder for saves and preferences");
+    std::uint64_t seed = 0;
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the gameplay random generator")
+                        ->check(CLI::Validator(
+                            [](std::string& value) -> std::string {
+                                const bool digits = !value.empty() && value.size() <= 20 &&
+                                                    value.find_first_not_of("0123456789") == std::string::npos;
+                                return digits ? std::string{} : "expected a whole number from 0 up, got '" + value + "'";
+                            },
+                            "N"));
+    app.add_option("--scene", o.scene, "Build index of the first scene (0 bootstrap, 1 loading, 2 main menu, 3-6 worlds)")
+        ->check(CLI::Range(kFirstScene, kLastScene));
+
+    app.add_flag("--check-data", o.checkData, "Check every authored data file, list each problem found, and exit");
+    std::string assetDir;
+    auto* assetOpt = app.add_option("--assets", assetDir, "Folder of the authored data (default: the installed or source copy)")
+                         ->check(CLI::ExistingDirectory);
+
+    // CLI11 wants argv order without the program name, reversed.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    if (!reversed.empty()) reversed.pop_back();
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        const int code = app.exit(e, out, err);
+        result.exitCode = code == 0 ? 0 : 2;
+        result.message = out.str() + err.str();
+        return result;
+    }
+    if (*framesOpt) o.frames = frames;
+    if (*dataOpt) {
+        if (dataDir.empty()) {
+            result.exitCode = 2;
+            result.message = "--data-dir: the folder name is empty\n";
+            return result;
+        }
+        o.dataDir = dataDir;
+    }
+    if (*seedOpt) o.seed = seed;
+    if (*assetOpt) o.assetDir = assetDir;
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of payload-siege. Parsing never exits the process itself:
+// the caller decides, so a wrong option gets its message and exit code 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::optional<std::string> dataDir;
+    std::optional<std::uint64_t> seed;
+    int scene = 0;
+    bool checkData = false;  // check the authored data and exit
+    std::optional<std::string> assetDir;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    // Set when the program should stop right away with this code (0 after
+    // --help or --version, 2 after a bad option); `message` is printed.
+    std::optional<int> exitCode;
+    std::string message;
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "payload-siege");
+    return parseOptions(args);
+}
+
+}  // namespace
+
+TEST(Options, GoodCommandLinesAreRead) {
+    const auto p = parse({"--headless", "--frames", "600", "--seed", "7", "--scene", "0", "--data-dir", "/tmp/x"});
+    ASSERT_FALSE(p.exitCode) << p.message;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.frames, 600);
+    EXPECT_EQ(p.options.seed, 7u);
+    EXPECT_EQ(p.options.scene, 0);
+    EXPECT_EQ(p.options.dataDir, "/tmp/x");
+    EXPECT_FALSE(parse({}).exitCode);
+}
+
+TEST(Options, HelpExitsCleanly) {
+    const auto p = parse({"--help"});
+    ASSERT_TRUE(p.exitCode);
+    EXPECT_EQ(*p.exitCode, 0);
+    EXPECT_NE(p.message.find("--frames"), std::string::npos);
+}
+
+TEST(Options, BadCommandLinesExitWithTwoAndAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "x"}, {"--frames", "0"}, {"--frames", "-5"}, {"--frames"},
+        {"--seed", "-3"},  {"--seed", "abc"}, {"--scene", "9"},   {"--scene", "-1"},
+        {"--bogus"},       {"--data-dir", ""}, {"stray"},
+    };
+    for (const auto& args : bad) {
+        const auto p = parse(args);
+        ASSERT_TRUE(p.exitCode) << args[0];
+        EXPECT_EQ(*p.exitCode, 2) << args[0];
+        EXPECT_FALSE(p.message.empty()) << args[0];
+    }
+}
