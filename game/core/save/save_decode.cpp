@@ -127,6 +127,7 @@ public:
             Scope arrayScope(*this, *kvp);
             const Object* array = graph_.get(*kvp);
             if (array == nullptr || array->kind != Object::Kind::Array) fail("KeyValuePairs is not an array");
+            spend(array->values.size());
             pairs.reserve(array->values.size());
             for (const Value& element : array->values) {
                 const Object* pair = classObject(element, "KeyValuePair`2");
@@ -171,6 +172,7 @@ public:
             const Object* array = graph_.get(*items);
             if (array == nullptr || array->kind != Object::Kind::Array) fail("_items is not an array");
             capacity = static_cast<std::int32_t>(array->values.size());
+            spend(array->values.size());
             if (size < 0 || size > capacity) fail("_size outside the array");
             for (std::int32_t i = 0; i < size; ++i) {
                 const Value& element = array->values[static_cast<std::size_t>(i)];
@@ -184,6 +186,14 @@ public:
     }
 
 private:
+    // Objects may be shared, so a small file could name the same large table
+    // from many places; the total number of elements decoded is capped.
+    static constexpr std::size_t kMaxDecodedElements = 1u << 21;
+    void spend(std::size_t elements) {
+        decoded_ += elements;
+        if (decoded_ > kMaxDecodedElements) fail("too many shared elements");
+    }
+
     // Marks a reference object as being decoded; meeting it again inside
     // itself is a cycle, which these records cannot have.
     struct Scope {
@@ -206,6 +216,7 @@ private:
 
     const Graph& graph_;
     std::vector<bool> active_;
+    std::size_t decoded_ = 0;
 };
 
 PreferenceData decodePreference(Decoder&, const Object& r) {
