@@ -1,0 +1,111 @@
+#include "engine/authored_fields.h"
+
+namespace engine {
+
+std::string_view fieldKindName(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "true or false";
+        case FieldKind::Int: return "an integer";
+        case FieldKind::Float: return "a number";
+        case FieldKind::String: return "a string";
+        case FieldKind::Enum: return "an enumeration value name";
+        case FieldKind::Vec2: return "an array of 2 numbers";
+        case FieldKind::Vec3: return "an array of 3 numbers";
+        case FieldKind::Vec4: return "an array of 4 numbers";
+        case FieldKind::Quat: return "an array of 3 Euler angles in degrees";
+        case FieldKind::Colour: return "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or an array of 3 or 4 numbers)";
+        case FieldKind::ObjectRef: return "an object reference (\"#localId\" or a path)";
+        case FieldKind::ComponentRef: return "a component reference (\"#localId\" or a path)";
+        case FieldKind::TemplateRef: return "a template id";
+        case FieldKind::AssetRef: return "an asset id";
+        case FieldKind::SpriteRef: return "a sprite name";
+        case FieldKind::ClipRef: return "a clip name";
+        case FieldKind::MaterialRef: return "a material name";
+    }
+    return "a value";
+}
+
+namespace {
+std::shared_ptr<const AuthoredNameResolver>& installedResolver() {
+    static std::shared_ptr<const AuthoredNameResolver> resolver;
+    return resolver;
+}
+}  // namespace
+
+void setAuthoredNameResolver(std::shared_ptr<const AuthoredNameResolver> resolver) {
+    installedResolver() = std::move(resolver);
+}
+
+const AuthoredNameResolver* authoredNameResolver() { return installedResolver().get(); }
+
+ComponentType::ComponentType(std::string name, std::type_index cppType,
+                             std::function<std::unique_ptr<Component>()> factory)
+    : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), prototype_(factory_()) {}
+
+const FieldSpec* ComponentType::field(std::string_view name) const {
+    for (const FieldSpec& f : fields_) {
+        if (f.name == name) return &f;
+    }
+    return nullptr;
+}
+
+void ComponentType::addField(FieldSpec spec) {
+    for (FieldSpec& f : fields_) {
+        if (f.name == spec.name) {
+            f = std::move(spec);
+            return;
+        }
+    }
+    fields_.push_back(std::move(spec));
+}
+
+ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
+    auto& slot = types_[type->name()];
+    slot = std::move(type);
+    return *slot;
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+    const auto found = types_.find(name);
+    return found != types_.end() ? found->second.get() : nullptr;
+}
+
+const ComponentType* ComponentRegistry::find(std::type_index cppType) const {
+    for (const auto& [name, type] : types_) {
+        if (type->cppType() == cppType) return type.get();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::typeNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : types_) out.push_back(name);
+    return out;
+}
+
+void ComponentRegistry::addEnum(std::string name, std::vector<std::pair<std::string, std::int64_t>> values) {
+    auto& table = enums_[std::move(name)];
+    table.clear();
+    for (auto& [valueName, number] : values) table.emplace(std::move(valueName), number);
+}
+
+bool ComponentRegistry::hasEnum(std::string_view name) const { return enums_.find(name) != enums_.end(); }
+
+const std::int64_t* ComponentRegistry::enumValue(std::string_view enumName, std::string_view valueName) const {
+    const auto table = enums_.find(enumName);
+    if (table == enums_.end()) return nullptr;
+    const auto value = table->second.find(valueName);
+    return value != table->second.end() ? &value->second : nullptr;
+}
+
+void ComponentRegistry::clear() {
+    types_.clear();
+    enums_.clear();
+}
+
+ComponentRegistry& componentRegistry() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+}  // namespace engine
