@@ -1,0 +1,139 @@
+#include "game/world/generator.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+#include "game/world/building_area.h"
+#include "game/world/world_controller.h"
+
+void Generator::visitHandles(engine::HandleVisitor& v) {
+    Building::visitHandles(v);
+    engine::visitAll(v, electricity, generatorMeshRenderer, forceField, forceFieldCollider, indicator);
+}
+
+void Generator::onEnable() { SetIndicatorVisible(false); }
+
+void Generator::HideUnlockArea() {
+    if (BuildingArea* pad = GetBuildingUnlockArea()) pad->gameObject().setActive(false);
+}
+
+void Generator::SetIndicatorVisible(bool visible) {
+    if (engine::GameObject* i = indicator.get()) i->setActive(visible);
+}
+
+void Generator::SetSparks(bool playing) {
+    if (engine::GameObject* sparks = electricity.get()) sparks->setActive(playing);
+}
+
+float Generator::DomeScale() const {
+    const engine::GameObject* dome = forceField.get();
+    return dome ? dome->transform().localScale().x : 0.0f;
+}
+
+void Generator::SetDomeScale(float scale) {
+    if (engine::GameObject* dome = forceField.get()) dome->transform().setLocalScale(glm::vec3(scale));
+}
+
+void Generator::SetDomeTriggerEnabled(bool enabled) {
+    if (engine::Collider* trigger = forceFieldCollider.get()) trigger->setEnabled(enabled);
+}
+
+void Generator::KillDomeTweens() {
+    engine::TweenSystem::of(engine()).kill(domeTween);
+    domeTween = {};
+}
+
+bool Generator::IsInsideSafeDome(const glm::vec3& point) const {
+    const engine::GameObject* dome = forceField.get();
+    engine::Collider* trigger = forceFieldCollider.get();
+    if (!dome || !trigger || !dome->activeInHierarchy() || !trigger->isActiveAndEnabled()) return false;
+    if (auto* sphere = dynamic_cast<engine::SphereCollider*>(trigger)) {
+        const engine::Transform& t = sphere->transform();
+        const glm::vec3 scale = glm::abs(t.lossyScale());
+        const float radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+        const glm::vec3 centre = t.transformPoint(sphere->center());
+        return glm::dot(point - centre, point - centre) <= radius * radius;
+    }
+    const glm::vec3 closest = trigger->closestPoint(point);
+    return glm::dot(closest - point, closest - point) < 1e-8f;
+}
+
+void Generator::UpdateState() {
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    switch (unlockState) {
+        case BUILDING_UNLOCK_STATE::LOCKED:
+            tweens.kill(emissionTween);
+            emissionColor = emissionColorLocked;
+            KillDomeTweens();
+            SetDomeScale(0.0f);
+            SetSparks(false);
+            OnGeneratorLocked.raise();
+            break;
+        case BUILDING_UNLOCK_STATE::OPEN: {
+            HideUnlockArea();
+            SetIndicatorVisible(false);
+            OnGeneratorOpened.raise();
+            if (isAlreadyOpened) {
+                emissionColor = emissionColorOpen;
+            } else {
+                engine::Handle<Generator> self(this);
+                tweens.kill(emissionTween);
+                emissionTween = tweens
+                                    .to<glm::vec4>([self] { return self ? self->emissionColor : glm::vec4(0.0f); },
+                                                   [self](const glm::vec4& c) { if (self) self->emissionColor = c; },
+                                                   emissionColorOpen, kEmissionFadeSeconds)
+                                    .setTarget(gameObject().id())
+                                    .onComplete([self] {
+                                        // The shock sound belongs here too; it joins with the audio service.
+                                        if (self) self->SetSparks(true);
+                                    });
+                OnBuildingOpenForFirstTime();
+                isAlreadyOpened = true;
+            }
+            break;
+        }
+        case BUILDING_UNLOCK_STATE::DEPENDENT_LOCKED:
+            break;
+    }
+    OnUpdateSate(unlockState);
+}
+
+void Generator::OnBuildingOpenForFirstTime() {
+    if (WorldController* world = WorldController::GetInstance()) world->ShowEnemyBase();
+    engine::Handle<Generator> self(this);
+    after(kDomeRiseDelaySeconds, [self] {
+        if (Generator* g = self.get(); g && g->IsBuildingOpen()) g->RaiseDome(kDomeFirstRiseSeconds);
+    });
+}
+
+void Generator::RaiseDome(float seconds) {
+    engine::GameObject* dome = forceField.get();
+    if (!dome) return;
+    KillDomeTweens();
+    dome->setActive(true);
+    SetDomeTriggerEnabled(true);
+    domeTween = engine::tweenScale(engine::TweenSystem::of(engine()), dome->transform(), forceFieldMaxScale, seconds);
+}
+
+void Generator::HideForceField() {
+    SetDomeTriggerEnabled(false);
+    SetIndicatorVisible(false);
+    engine::GameObject* dome = forceField.get();
+    if (!dome) return;
+    KillDomeTweens();
+    domeTween = engine::tweenScale(engine::TweenSystem::of(engine()), dome->transform(), 0.0f, kDomeLowerSeconds)
+                    .onComplete([handle = forceField] {
+                        if (engine::GameObject* d = handle.get()) d->setActive(false);
+                    });
+}
+
+void Generator::OnInsideLockedArea() {
+    const WorldController* world = WorldController::GetInstance();
+    const BuildingStateData* saved = world ? world->GetBuildingStateData(GetBuildingId()) : nullptr;
+    if (!saved || saved->currentState != BUILDING_UNLOCK_STATE::OPEN) return;
+    RaiseDome(kDomeRestoreSeconds);
+}
