@@ -160,12 +160,16 @@ void CameraFollow::PermanentFocusOnObject(engine::GameObject& newTarget, std::fu
 void CameraFollow::RemovePermanentFocusOnObject() {
     // A glide still under way would otherwise land later and hold the
     // camera on the object it was called away from.
+    std::function<void()> arrival;
     if (GlideRunning()) {
         engine::TweenSystem::of(engine()).kill(glideTween);
         glideTween = {};
-        runAndClear(pendingArrival);
+        arrival = std::move(pendingArrival);
+        pendingArrival = nullptr;
     }
     ReturnToHero();
+    // After the return: a caller that asks for its next focus from here keeps it.
+    if (arrival) arrival();
 }
 
 void CameraFollow::FocusOnObject(engine::GameObject& focusTransform, float focusDelay,
