@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/data/game_database.h"
+#include "game/world/world_component_types.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void registerGameComponentTypes() {
              SKILL_TREE_TYPE, SKILL_TREE_ATTRIBUTE_TYPE, CHEST_TYPE, REWARD_TYPE, NotificationType, SCENES, UI_VIEW,
              PopUpMenuTypes, ChestPopupState, Sound>(registry);
     // Game components add one line each here: registry.add<WorldController>("WorldController");
+    registerWorldComponentTypes(registry);
 }
 
 const void* GameNameResolver::findAsset(std::string_view kind, std::string_view id) const {

@@ -1,0 +1,116 @@
+// World 1 as authored: the scene file loads, writes a fresh building file,
+// shows the first two areas, puts every track value inside its area and
+// names enemy bases that the data knows; a saved state comes back on a
+// restart with the right areas shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/path_component.h"
+#include "engine/preferences.h"
+#include "game/core/data/game_database.h"
+#include "game/core/game_scenes.h"
+#include "game/world/enemy_base_site.h"
+#include "game/world/generator.h"
+#include "game/world/toxic_area.h"
+#include "world_test_support.h"
+
+namespace {
+
+constexpr int kWorld1Scene = 3;
+
+class World1Scene : public worldtest::WorldTest {
+protected:
+    void load() {
+        registerGameScenes(*eng, PS_SOURCE_ASSET_DIR);
+        ASSERT_TRUE(eng->scenes().loadScene(kWorld1Scene));
+        eng->runFrames(3);
+        controller = AreaController::GetInstance();
+        world = WorldController::GetInstance();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(world, nullptr);
+    }
+    std::vector<int> shown() const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < controller->allAreas.size(); ++i) {
+            const engine::GameObject& o = controller->allAreas[i]->gameObject();
+            if (o.child(0)->activeSelf()) out.push_back(static_cast<int>(i));
+        }
+        return out;
+    }
+    Generator& generatorOf(int area) const { return *controller->GetArea(area)->Generators().front(); }
+
+    AreaController* controller = nullptr;
+    WorldController* world = nullptr;
+};
+
+TEST_F(World1Scene, FreshInstallLoadsTheChainAndWritesTheBuildingFile) {
+    load();
+    ASSERT_EQ(controller->AllAreas().size(), 6u);
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(controller->GetCurrentLockArea(), controller->GetArea(1));
+
+    const std::optional<BuildingSavedData> file = savedFile();
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->buildingStateDataDic.size(), world->allBuildings.size());
+    EXPECT_EQ(world->allBuildings.size(), 13u) << "5 generators and 8 enemy bases";
+
+    const engine::PathComponent* track = eng->findFirstActive<engine::PathComponent>();
+    ASSERT_NE(track, nullptr);
+    const GameDataLoadResult data = loadGameData(std::filesystem::path(PS_SOURCE_ASSET_DIR));
+    ASSERT_NE(data.database, nullptr);
+    float previousTrack = -1.0f;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("area " + std::to_string(i));
+        const Area& area = *controller->GetArea(i);
+        const glm::vec3 centre = area.transform().position();
+        const glm::vec3 stop = track->path().pointAtFraction(area.SplineValue());
+        EXPECT_LT(std::abs(stop.x - centre.x), 14.0f);
+        EXPECT_LT(std::abs(stop.z - centre.z), 14.0f) << "the payload waits inside its area";
+        EXPECT_GT(area.SplineValue(), previousTrack);
+        previousTrack = area.SplineValue();
+        EXPECT_LT(std::abs(area.SpawnPosition().z - centre.z), 14.0f);
+        if (i == 0) continue;
+        const auto* border = dynamic_cast<const ToxicArea*>(area.GetToxicArea());
+        ASSERT_NE(border, nullptr);
+        EXPECT_EQ(border->SideOf(centre), ToxicBorderSide::Inside) << "the border faces into its area";
+        EXPECT_EQ(border->SideOf(controller->GetArea(i - 1)->transform().position()), ToxicBorderSide::Outside);
+        EXPECT_EQ(area.GetAttackArea()->areaType, BUILDING_AREA_TYPE::ATTACK_AREA);
+        for (const auto& link : area.EnemyBases()) {
+            const auto* base = dynamic_cast<const EnemyBaseSite*>(link.get());
+            ASSERT_NE(base, nullptr);
+            const EnemyBaseSetup* setup = data.database->enemyBases().find(base->enemyBaseSetup.id);
+            ASSERT_NE(setup, nullptr) << base->enemyBaseSetup.id;
+            EXPECT_EQ(setup->areaId, i);
+            EXPECT_EQ(base->gameObject().name(), base->enemyBaseSetup.id);
+        }
+        EXPECT_EQ(generatorOf(i).GetBuildingUnlockState(), BUILDING_UNLOCK_STATE::LOCKED);
+        EXPECT_FALSE(generatorOf(i).GetBuildingData().unlockItemsAmount.empty());
+    }
+}
+
+TEST_F(World1Scene, SavedProgressComesBackWithTheRightAreasAndBuildings) {
+    load();
+    Generator& first = generatorOf(1);
+    for (const RequiredItem& item : first.GetBuildingData().unlockItemsAmount)
+        first.OnBuildingUnlockAmountPay(item.itemType, item.itemAmount);
+    ASSERT_TRUE(first.IsBuildingOpen());
+    Generator& second = generatorOf(2);
+    second.OnBuildingUnlockAmountPay(ITEM_TYPE::COIN, 10);  // a part payment
+    engine::preferences().setInt(kLastUnlockedAreaKey, 2);
+    engine::preferences().flush();
+
+    stopProcess();
+    startProcess();
+    load();
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(controller->GetArea(2)->IsUnlocked());
+    EXPECT_FALSE(controller->GetArea(3)->IsUnlocked());
+    EXPECT_TRUE(generatorOf(1).IsBuildingOpen());
+    EXPECT_EQ(generatorOf(1).emissionColor, generatorOf(1).emissionColorOpen);
+    EXPECT_FALSE(generatorOf(2).IsBuildingOpen());
+    EXPECT_EQ(generatorOf(2).paidUnlockAmount, 10);
+}
+
+}  // namespace
