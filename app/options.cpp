@@ -51,6 +51,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     auto* assetOpt = app.add_option("--assets", assetDir, "Folder of the authored data (default: the installed or source copy)")
                          ->check(CLI::ExistingDirectory);
 
+    std::string mapFile;
+    auto* mapOpt = app.add_option("--map", mapFile, "Draw a world's layout, seen from above, into this PNG file and exit");
+    app.add_option("--world", o.mapWorld, "The world --map draws (1 to 4)")->check(CLI::Range(1, 4))->needs(mapOpt);
+
     // CLI11 wants argv order without the program name, reversed.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();
@@ -74,5 +78,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (*seedOpt) o.seed = seed;
     if (*assetOpt) o.assetDir = assetDir;
+    if (*mapOpt) {
+        if (mapFile.empty()) {
+            result.exitCode = 2;
+            result.message = "--map: the file name is empty\n";
+            return result;
+        }
+        o.mapFile = mapFile;
+    }
     return result;
 }

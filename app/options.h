@@ -14,6 +14,9 @@ struct AppOptions {
     int scene = 0;
     bool checkData = false;  // check the authored data and exit
     std::optional<std::string> assetDir;
+    // --map FILE.png: draw world `mapWorld`'s layout into FILE and exit.
+    std::optional<std::string> mapFile;
+    int mapWorld = 1;
 };
 
 struct ParsedOptions {

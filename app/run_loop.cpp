@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/asset_folder.h"
+#include "app/map_command.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
@@ -64,6 +65,7 @@ int runDataCheck(const AppOptions& options) {
 
 int runGame(const AppOptions& options) {
     if (options.checkData) return runDataCheck(options);
+    if (options.mapFile) return runMap(options);
     if (options.seed) engine::seedRandom(*options.seed);
     if (options.dataDir) engine::setDataFolderOverride(*options.dataDir);
 

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/authored_tree.h"
 #include "engine/path_component.h"
+#include "engine/template_library.h"
 #include "engine/preferences.h"
 #include "game/core/data/game_database.h"
+#include "game/core/authored/scene_files.h"
 #include "game/core/game_scenes.h"
 #include "game/world/enemy_base_site.h"
 #include "game/world/generator.h"
 #include "game/world/toxic_area.h"
+#include "game/world/world_layout.h"
 #include "world_test_support.h"
 
 namespace {
@@ -111,6 +115,62 @@ TEST_F(World1Scene, SavedProgressComesBackWithTheRightAreasAndBuildings) {
     EXPECT_EQ(generatorOf(1).emissionColor, generatorOf(1).emissionColorOpen);
     EXPECT_FALSE(generatorOf(2).IsBuildingOpen());
     EXPECT_EQ(generatorOf(2).paidUnlockAmount, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout as the map reads it: from the tree built without running it.
+TEST_F(World1Scene, LayoutReadFromTheUnbuiltSceneHasEveryPiece) {
+    DataCheckReport report;
+    const AuthoredContent content = readAuthoredContent(PS_SOURCE_ASSET_DIR, report);
+    ASSERT_TRUE(report.ok()) << report.text();
+    std::shared_ptr<const SceneFile> scene;
+    for (const auto& s : content.scenes)
+        if (s->buildIndex == kWorld1Scene) scene = s;
+    ASSERT_NE(scene, nullptr);
+    engine::TemplateLibrary library;
+    engine::GameObject& holder = eng->createTemplate("world1");
+    engine::TreeBuilder builder(*eng, library);
+    const WorldLayout layout = ReadWorldLayout(builder.buildScene(scene->objects, &holder));
+    ASSERT_TRUE(builder.problems().empty());
+
+    ASSERT_EQ(layout.areas.size(), 6u);
+    std::size_t bases = 0, generators = 0;
+    for (const LayoutArea& area : layout.areas) {
+        SCOPED_TRACE(area.name);
+        bases += area.enemyBases.size();
+        generators += area.generators.size();
+        const auto inside = [&](const glm::vec3& p) {
+            return p.x > area.groundMin.x && p.x < area.groundMax.x && p.z > area.groundMin.y && p.z < area.groundMax.y;
+        };
+        ASSERT_EQ(area.spawnPoints.size(), 1u);
+        EXPECT_TRUE(inside(area.spawnPoints[0]));
+        EXPECT_TRUE(area.hasGate);
+        EXPECT_EQ(area.hasBorder, area.number > 0);
+        for (const LayoutMarker& b : area.enemyBases) EXPECT_TRUE(inside(b.position)) << b.name;
+        for (const LayoutGenerator& g : area.generators) {
+            EXPECT_TRUE(inside(g.marker.position));
+            EXPECT_FLOAT_EQ(g.domeRadius, 11.0f);
+            EXPECT_EQ(g.pads.size(), 1u);
+        }
+        if (area.number > 0) {
+            // The attack pad stands in the area before, where the hero waits for the fight.
+            ASSERT_EQ(area.attackPads.size(), 1u);
+            const LayoutArea& before = layout.areas[static_cast<std::size_t>(area.number - 1)];
+            EXPECT_GT(area.attackPads[0].z, before.groundMin.y);
+            EXPECT_LT(area.attackPads[0].z, before.groundMax.y);
+            // A hero at 4 units a second reaches the pad from the spawn point in a few seconds.
+            EXPECT_LT(glm::length(area.attackPads[0] - before.spawnPoints[0]) / 4.0f, 5.0f);
+        }
+    }
+    EXPECT_EQ(bases, 8u);
+    EXPECT_EQ(generators, 5u);
+    ASSERT_TRUE(layout.hasMotherBase);
+    ASSERT_GE(layout.track.size(), 2u);
+    EXPECT_LT(glm::length(layout.track.back() - layout.motherBase.position), 8.0f) << "the track ends at the mother base";
+    eng->destroyImmediate(holder);
 }
 
 }  // namespace

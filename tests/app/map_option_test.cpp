@@ -1,0 +1,75 @@
+// --map FILE.png [--world N]: the option's command lines and the picture it writes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/map_command.h"
+#include "app/options.h"
+#include "engine/statics.h"
+
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "payload-siege");
+    return parseOptions(args);
+}
+
+std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
+           std::uint32_t{bytes[at + 3]};
+}
+
+TEST(MapOption, CommandLines) {
+    const auto plain = parse({"--map", "out.png"});
+    ASSERT_FALSE(plain.exitCode) << plain.message;
+    EXPECT_EQ(plain.options.mapFile, "out.png");
+    EXPECT_EQ(plain.options.mapWorld, 1);
+    const auto third = parse({"--map", "w3.png", "--world", "3"});
+    ASSERT_FALSE(third.exitCode) << third.message;
+    EXPECT_EQ(third.options.mapWorld, 3);
+    EXPECT_FALSE(parse({}).options.mapFile);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--world", "2"}, {"--map", "x.png", "--world", "0"}, {"--map", "x.png", "--world", "5"},
+        {"--map", ""},    {"--map"},
+    };
+    for (const auto& args : bad) {
+        const auto p = parse(args);
+        ASSERT_TRUE(p.exitCode) << args.back();
+        EXPECT_EQ(*p.exitCode, 2) << args.back();
+        EXPECT_FALSE(p.message.empty()) << args.back();
+    }
+}
+
+TEST(MapOption, WritesThePictureOfWorldOneAndRefusesAWorldWithoutAScene) {
+    engine::resetStatics();
+    const auto folder = std::filesystem::temp_directory_path() / "ps-map-option-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    AppOptions options;
+    options.mapFile = (folder / "world1.png").string();
+    ASSERT_EQ(runMap(options), 0);
+    std::ifstream in(*options.mapFile, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(bytes[2], 'N');
+    EXPECT_EQ(bytes[3], 'G');
+    // Tall enough for the whole chain at a readable scale, with room for the legend.
+    EXPECT_GT(bigEndian(bytes, 20), 1000u);
+    EXPECT_GT(bigEndian(bytes, 16), 500u);
+
+    options.mapWorld = 4;  // no scene file for it yet
+    options.mapFile = (folder / "world4.png").string();
+    EXPECT_EQ(runMap(options), 1);
+    EXPECT_FALSE(std::filesystem::exists(*options.mapFile));
+    std::filesystem::remove_all(folder);
+    engine::resetStatics();
+}
+
+}  // namespace
