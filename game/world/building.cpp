@@ -185,6 +185,7 @@ void Building::PulseUnlockArea() {
 }
 
 void Building::OnBuildingUnlockAmountPay(ITEM_TYPE itemtype, std::int32_t paidAmount) {
+    if (IsBuildingOpen()) return;  // a flight still landing after the opening
     const std::int32_t pending = PendingUnlockOf(itemtype);
     // At least the pending amount completes the item (an overshoot is not
     // left as a negative balance that could never be matched again).

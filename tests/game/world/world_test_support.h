@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@
 #include "game/world/world_controller.h"
 
 namespace worldtest {
+
+// A renderer stand-in: only its enabled flag matters here.
+class FakeRenderer : public engine::ComponentOf<FakeRenderer> {};
 
 class TestBuilding : public engine::ComponentOf<TestBuilding, Building> {};
 
@@ -150,6 +154,7 @@ protected:
         engine::GameObject& worldObject = eng->createObject("world-controller");
         world = &worldObject.addComponent<WorldController>();
         for (TestBuilding* b : buildings) world->allBuildings.emplace_back(b);
+        if (inBatch) inBatch();
         engine::GameObject& popupObject = eng->createObject("victory-popup");
         popup = &popupObject.addComponent<FakeVictoryPopup>();
         for (std::int32_t cap : spec.tokenCaps) {
@@ -221,8 +226,8 @@ protected:
         auto& area = object.addComponent<Area>();
         eng->createObject("scenery", &object);  // child 0: tells whether the area is shown
         area.splineValue = 0.1f * static_cast<float>(number);
-        area._upperGroundRend = eng->createObject("upper-ground", &object);
-        area._lowerGroundRend = eng->createObject("lower-ground", &object);
+        area._upperGroundRend = &eng->createObject("upper-ground", &object).addComponent<FakeRenderer>();
+        area._lowerGroundRend = &eng->createObject("lower-ground", &object).addComponent<FakeRenderer>();
         engine::GameObject& padObject = eng->createObject("attack-pad", &object);
         auto& pad = padObject.addComponent<BuildingArea>();
         pad.areaType = BUILDING_AREA_TYPE::ATTACK_AREA;
@@ -257,6 +262,8 @@ protected:
     bool buildingFileExists() const { return std::filesystem::exists(folder / "buildingData.dat"); }
     void runSeconds(float seconds) { eng->runFrames(static_cast<int>(seconds * 60.0f) + 1); }
 
+    // Runs inside the scene's batch, right after the world controller is made.
+    std::function<void()> inBatch;
     std::filesystem::path folder;
     std::unique_ptr<engine::Engine> eng;
     WorldSpec lastSpec;
