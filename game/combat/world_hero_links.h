@@ -7,11 +7,14 @@
 #include <glm/vec3.hpp>
 
 #include "engine/engine.h"
+#include "game/core/link_lookup.h"
 
 // The hero (`Player`).
 class PlayerLink {
 public:
     virtual ~PlayerLink() = default;
+    // The on-screen joystick for the movement controller.
+    virtual void SetJoystick(engine::GameObject* joystick) = 0;
     virtual void ResetHealth() = 0;
     virtual bool IsSafe() const = 0;
     virtual void SetSafe(bool safe) = 0;
@@ -42,8 +45,3 @@ public:
     virtual void FocusPermanent(engine::GameObject& target, std::function<void()> onArrived) = 0;
     virtual void Shake(float duration, float strength, int vibrato, float randomness) = 0;
 };
-
-template <class T> T* FindWorldLink() {
-    engine::Engine* e = engine::Engine::current();
-    return e ? e->findFirstActive<T>() : nullptr;
-}
