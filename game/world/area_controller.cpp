@@ -148,6 +148,9 @@ void AreaController::UnlockNextLockedArea() {
         }
         next->OnUnlocked();
         splineValue = next->SplineValue();
+        // The new current locked area may lie outside the window shown so
+        // far; its ground and pads must be there before the hero walks in.
+        UpdateVisibility(lastUnlockedAreaId);
     }
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(false);
     if (Area* locked = GetCurrentLockArea()) {
