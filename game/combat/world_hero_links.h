@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/engine.h"
+#include "game/core/enums.h"
 #include "game/core/link_lookup.h"
 
 // The hero (`Player`).
@@ -44,4 +45,15 @@ public:
     // a later focus replaces this glide).
     virtual void FocusPermanent(engine::GameObject& target, std::function<void()> onArrived) = 0;
     virtual void Shake(float duration, float strength, int vibrato, float randomness) = 0;
+};
+
+class DropAreaTrigger;
+
+// Something that drops carried items into drop zones (Part of the hero's items).
+class ItemDropperLink {
+public:
+    virtual ~ItemDropperLink() = default;
+    virtual bool HoldsItemOf(ITEM_TYPE itemType) const = 0;
+    virtual void OnDropAreaEntered(DropAreaTrigger& trigger) = 0;
+    virtual void OnDropAreaExit(DropAreaTrigger& trigger) = 0;
 };

@@ -2,6 +2,7 @@
 // and the guide arrow's targets.
 #include "game/combat/pad_payment.h"
 #include "game/tutorials/tutorial_manager_link.h"
+#include "game/world/drop_area_trigger.h"
 #include "world_test_support.h"
 
 namespace worldtest {
@@ -199,6 +200,48 @@ TEST_F(PadsAndAreasTest, GuideArrowPointsAtTheNextGoal) {
     for (auto& base : areas[1]->enemyBases) dynamic_cast<FakeEnemyBase*>(base.get())->destroyed = true;
     world->ShowEnemyBase();
     EXPECT_FALSE(arrow->visible);
+}
+
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+class FakeDropper : public ItemDropperLink {
+public:
+    ITEM_TYPE holds = ITEM_TYPE::COIN;
+    int entered = 0, left = 0;
+    bool HoldsItemOf(ITEM_TYPE t) const override { return t == holds; }
+    void OnDropAreaEntered(DropAreaTrigger&) override { ++entered; }
+    void OnDropAreaExit(DropAreaTrigger&) override { ++left; }
+};
+
+TEST_F(PadsAndAreasTest, DropTriggerTakesOnlyItsKindAndNothingWhileLocked) {
+    BuildingSpec spec;
+    spec.unlockCost = {{COIN, 10}};
+    build(buildingsOnly({spec}));
+    BuildingArea& pad = *buildings[0]->allBuildingArea[0];
+    auto& trigger = eng->createObject("drop-trigger").addComponent<DropAreaTrigger>();
+    trigger.buildingArea = &pad;
+    trigger.requiredSource = RADIATION_TOKEN;
+    FakeDropper dropper;
+    dropper.holds = RADIATION_TOKEN;
+    trigger.OnDropperEnter(dropper);  // building locked
+    EXPECT_EQ(dropper.entered, 0);
+
+    buildings[0]->OnBuildingUnlockAmountPay(COIN, 10);
+    FakeDropper coinsOnly;
+    trigger.OnDropperEnter(coinsOnly);
+    EXPECT_EQ(coinsOnly.entered, 0);
+    trigger.OnDropperExit(coinsOnly);
+    EXPECT_EQ(coinsOnly.left, 0);
+
+    trigger.OnDropperEnter(dropper);
+    trigger.OnDropperExit(dropper);
+    trigger.OnDropperExit(dropper);
+    EXPECT_EQ(dropper.entered, 1);
+    EXPECT_EQ(dropper.left, 1);
 }
 
 }  // namespace
