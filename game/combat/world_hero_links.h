@@ -49,7 +49,7 @@ public:
 
 class DropAreaTrigger;
 
-// Something that drops carried items into drop zones (Part of the hero's items).
+// Something that drops carried items into drop zones (the hero, carrying items).
 class ItemDropperLink {
 public:
     virtual ~ItemDropperLink() = default;

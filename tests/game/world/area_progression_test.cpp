@@ -97,7 +97,7 @@ TEST_F(AreaProgressionTest, UnlockRunsOnRealTimeAndCapsTheKeptTokens) {
 }
 
 TEST_F(AreaProgressionTest, LastAreaMovesThePayloadThenTheMotherBaseEndsTheWorld) {
-    BuildingSpec building;
+    BuildingSetup building;
     building.id = 1;
     building.unlockCost = {{ITEM_TYPE::COIN, 10}};
     storeLastUnlocked(4);
@@ -146,7 +146,7 @@ TEST_F(AreaProgressionTest, KilledRightAfterTheLastUnlockFinishesTheWorldOnTheNe
 }
 
 TEST_F(AreaProgressionTest, LeavingACompletedWorldEarlyStillEndsIt) {
-    BuildingSpec building;
+    BuildingSetup building;
     building.id = 1;
     building.unlockCost = {{ITEM_TYPE::COIN, 10}};
     storeLastUnlocked(4);

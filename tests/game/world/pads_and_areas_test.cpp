@@ -38,9 +38,9 @@ protected:
 };
 
 TEST_F(PadsAndAreasTest, WaitRingCallsBackOnceOnlyWhenTheHeroStays) {
-    BuildingSpec spec;
-    spec.unlockCost = {{COIN, 10}};
-    build(buildingsOnly({spec}));
+    BuildingSetup setup;
+    setup.unlockCost = {{COIN, 10}};
+    build(buildingsOnly({setup}));
     BuildingArea& pad = padOf(*buildings[0], BUILDING_AREA_TYPE::UNLOCK_AREA);
     pad.waitTime = 1.5f;
     int calls = 0;
@@ -60,11 +60,11 @@ TEST_F(PadsAndAreasTest, WaitRingCallsBackOnceOnlyWhenTheHeroStays) {
 }
 
 TEST_F(PadsAndAreasTest, PadsFollowTheirBuildingsState) {
-    BuildingSpec spec;
-    spec.unlockCost = {{COIN, 10}};
-    spec.upgradable = true;
-    spec.upgradeCosts = {RequiredItemList({{COIN, 5}})};
-    build(buildingsOnly({spec}));
+    BuildingSetup setup;
+    setup.unlockCost = {{COIN, 10}};
+    setup.upgradable = true;
+    setup.upgradeCosts = {RequiredItemList({{COIN, 5}})};
+    build(buildingsOnly({setup}));
     BuildingArea& unlock = padOf(*buildings[0], BUILDING_AREA_TYPE::UNLOCK_AREA);
     BuildingArea& upgrade = padOf(*buildings[0], BUILDING_AREA_TYPE::UPGRADE_AREA);
     runSeconds(0.6f);
@@ -104,9 +104,9 @@ TEST_F(PadsAndAreasTest, PayingThroughAPadTakesFromTheCountsAndCreditsTheBuildin
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "buildingData.dat");
         std::filesystem::remove(folder / "buildingData.dat.bak");
-        BuildingSpec spec;
-        spec.unlockCost = c.cost;
-        restartWith(buildingsOnly({spec}));
+        BuildingSetup setup;
+        setup.unlockCost = c.cost;
+        restartWith(buildingsOnly({setup}));
         gm->coins = c.coins;
         gm->liveTokens = c.tokens;
         EXPECT_EQ(PayPadNow(padOf(*buildings[0], BUILDING_AREA_TYPE::UNLOCK_AREA)), c.paid);
@@ -218,9 +218,9 @@ public:
 };
 
 TEST_F(PadsAndAreasTest, DropTriggerTakesOnlyItsKindAndNothingWhileLocked) {
-    BuildingSpec spec;
-    spec.unlockCost = {{COIN, 10}};
-    build(buildingsOnly({spec}));
+    BuildingSetup setup;
+    setup.unlockCost = {{COIN, 10}};
+    build(buildingsOnly({setup}));
     BuildingArea& pad = *buildings[0]->allBuildingArea[0];
     auto& trigger = eng->createObject("drop-trigger").addComponent<DropAreaTrigger>();
     trigger.buildingArea = &pad;
