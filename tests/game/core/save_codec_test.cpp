@@ -106,6 +106,25 @@ TEST(SaveDecode, MissingMembersAndNullsGiveEmptyDefaults) {
     EXPECT_EQ(record->playerName.rfind("Player-", 0), 0u);
 }
 
+TEST(SaveDecode, OddBucketCountsKeepTheEntries) {
+    // The original runtime silently drops the pairs of a dictionary stored
+    // with HashSize 0; we keep them and size the table as adding them would.
+    const struct { std::int32_t stored, loaded; } cases[] = {{0, 7}, {4, 7}, {3, 7}, {37, 37}};
+    for (const auto& c : cases) {
+        auto graph = *engine::nrbf::readStream(readBytes(kFixtureDir + "skilltree-entries.dat")).graph;
+        for (auto& o : graph.objects)
+            if (o.shape && o.shape->name.find("Dictionary`2[[SKILL_TREE_ATTRIBUTE_TYPE") != std::string::npos)
+                o.values[2] = engine::nrbf::Value::int32(c.stored);
+        auto record = save::decode<SkillTreeSavedData>(engine::nrbf::writeStream(graph));
+        ASSERT_TRUE(record) << c.stored;
+        const auto& attributes = save::RecordAccess::attributes(*record);
+        EXPECT_EQ(attributes.size(), 4) << c.stored;
+        EXPECT_EQ(attributes.bucketCount(), c.loaded) << c.stored;
+        EXPECT_EQ(attributes.version(), 6);
+        EXPECT_EQ(record->GetStillAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE::DRONE_DAMAGE), 4);
+    }
+}
+
 TEST(SaveValidate, OutOfRangeValuesAreBroughtIntoRange) {
     PlayerData p;
     p.currentWorldId = 9;
