@@ -59,6 +59,42 @@ TEST_F(PadsAndAreasTest, WaitRingCallsBackOnceOnlyWhenTheHeroStays) {
     EXPECT_FALSE(pad.canStartTimer);
 }
 
+TEST_F(PadsAndAreasTest, AttackPadStartsTheFightOnlyAfterAFullWait) {
+    build({{}, 3, {}, 0});
+    Area& home = *areas[0];
+    home.laserBlocker = eng->createObject("gate");
+    BuildingArea& pad = *areas[1]->GetAttackArea();
+    pad.waitTimeSlider = &eng->createObject("ring").addComponent<WaitRing>();
+    pad.waitTime = 1.0f;
+    int heroCalls = 0;
+    pad.StartWaitTimer([&] { ++heroCalls; });
+    runSeconds(0.5f);
+    pad.StopWaitTimerCall();  // the hero stepped off the attack pad
+    runSeconds(1.0f);
+    EXPECT_EQ(heroCalls, 0);
+    EXPECT_TRUE(pad.gameObject().activeSelf());
+    EXPECT_TRUE(home.laserBlocker->activeSelf());
+
+    pad.StartWaitTimer([&] { ++heroCalls; });
+    runSeconds(1.1f);
+    EXPECT_EQ(heroCalls, 1);
+    runSeconds(0.5f);
+    EXPECT_FALSE(pad.gameObject().activeSelf());      // shrunk away
+    EXPECT_FALSE(home.laserBlocker->activeSelf());   // the gate in front of the fight opened
+}
+
+TEST_F(PadsAndAreasTest, LabelsShowWhatIsLeftNeverBelowZero) {
+    BuildingSetup setup;
+    setup.unlockCost = {{COIN, 10}};
+    build(buildingsOnly({setup}));
+    BuildingArea& pad = *buildings[0]->allBuildingArea[0];
+    for (auto [amount, text] : {std::pair{-3, "0"}, {9999, "9,999"}, {10000, "10k"}}) {
+        pad.UpdateUnlockOrUpgradeAreaAmountText(COIN, amount);
+        EXPECT_EQ(label(*buildings[0], BUILDING_AREA_TYPE::UNLOCK_AREA, COIN), text);
+    }
+    EXPECT_EQ(label(*buildings[0], BUILDING_AREA_TYPE::UNLOCK_AREA, RADIATION_TOKEN), "");
+}
+
 TEST_F(PadsAndAreasTest, PadsFollowTheirBuildingsState) {
     BuildingSetup setup;
     setup.unlockCost = {{COIN, 10}};
