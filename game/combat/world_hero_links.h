@@ -7,11 +7,15 @@
 #include <glm/vec3.hpp>
 
 #include "engine/engine.h"
+#include "game/core/enums.h"
+#include "game/core/link_lookup.h"
 
 // The hero (`Player`).
 class PlayerLink {
 public:
     virtual ~PlayerLink() = default;
+    // The on-screen joystick for the movement controller.
+    virtual void SetJoystick(engine::GameObject* joystick) = 0;
     virtual void ResetHealth() = 0;
     virtual bool IsSafe() const = 0;
     virtual void SetSafe(bool safe) = 0;
@@ -43,7 +47,13 @@ public:
     virtual void Shake(float duration, float strength, int vibrato, float randomness) = 0;
 };
 
-template <class T> T* FindWorldLink() {
-    engine::Engine* e = engine::Engine::current();
-    return e ? e->findFirstActive<T>() : nullptr;
-}
+class DropAreaTrigger;
+
+// Something that drops carried items into drop zones (the hero, carrying items).
+class ItemDropperLink {
+public:
+    virtual ~ItemDropperLink() = default;
+    virtual bool HoldsItemOf(ITEM_TYPE itemType) const = 0;
+    virtual void OnDropAreaEntered(DropAreaTrigger& trigger) = 0;
+    virtual void OnDropAreaExit(DropAreaTrigger& trigger) = 0;
+};

@@ -3,6 +3,10 @@
 // are buildings; their behaviour comes with the enemies. Absent ones are skipped.
 #include <cstdint>
 
+namespace engine {
+class GameObject;
+}
+
 class EnemyBaseLink {
 public:
     virtual ~EnemyBaseLink() = default;
@@ -18,5 +22,6 @@ public:
 class WaveManagerLink {
 public:
     virtual ~WaveManagerLink() = default;
+    virtual void RegisterPlayer(engine::GameObject& hero) = 0;
     virtual void StopWaves() = 0;
 };

@@ -46,8 +46,8 @@ void Area::SetChildrenActive(bool active) {
 }
 
 void Area::SetGroundCover(bool toxicShown) {
-    if (engine::GameObject* upper = _upperGroundRend.get()) upper->setActive(toxicShown);
-    if (engine::GameObject* lower = _lowerGroundRend.get()) lower->setActive(!toxicShown);
+    if (engine::Component* upper = _upperGroundRend.get()) upper->setEnabled(toxicShown);
+    if (engine::Component* lower = _lowerGroundRend.get()) lower->setEnabled(!toxicShown);
 }
 
 void Area::EnableLaserGuard() {
@@ -127,8 +127,8 @@ void Area::OnUnlocked() {
     isAreaToxic = false;
     _isUnlocked = true;
     OnAreaUnlocked.raise(_id);
-    if (engine::GameObject* lower = _lowerGroundRend.get()) lower->setActive(true);
-    if (_upperGroundRend) {
+    if (engine::Component* lower = _lowerGroundRend.get()) lower->setEnabled(true);
+    if (engine::Component* upper = _upperGroundRend.get()) {
         engine::TweenManager& tweens = engine::TweenSystem::of(engine());
         engine::Handle<Area> self(this);
         tweens
@@ -136,9 +136,9 @@ void Area::OnUnlocked() {
                        [self](const float& v) { if (self) self->upperGroundDissolve = v; }, 1.0f,
                        kGroundDissolveSeconds)
             .setEase(engine::Ease::InQuint)
-            .setTarget(_upperGroundRend.id())
+            .setTarget(upper->gameObject().id())
             .onComplete([ground = _upperGroundRend] {
-                if (engine::GameObject* g = ground.get()) g->setActive(false);
+                if (engine::Component* g = ground.get()) g->setEnabled(false);
             });
     }
     for (auto& g : _generators) {

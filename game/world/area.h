@@ -30,8 +30,10 @@ public:
     engine::Handle<BuildingArea> attackArea;
     engine::ObjectHandle laserBlocker;
     std::vector<engine::ObjectHandle> lasers;
-    engine::ObjectHandle _upperGroundRend;
-    engine::ObjectHandle _lowerGroundRend;
+    // Renderers: switched with their enabled flag, not their object's, so
+    // that showing the area (its children) does not bring a hidden cover back.
+    engine::Handle<engine::Component> _upperGroundRend;
+    engine::Handle<engine::Component> _lowerGroundRend;
     float splineValue = 0.0f;
     // Run time.
     bool isAreaToxic = true;

@@ -9,6 +9,7 @@
 #include "game/core/data/data_records.h"
 #include "game/core/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
+#include "game/services/world_service_links.h"
 #include "game/ui/world_hud_links.h"
 #include "game/world/area.h"
 #include "game/world/building_area.h"
@@ -131,6 +132,10 @@ void AreaController::UpdateVisibility(std::int32_t c) {
 
 void AreaController::UnlockNextLockedArea() {
     if (Area* current = GetCurrentUnlockedArea()) current->HideTurrets();
+    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+        if (IGameManager* gm = GameManagerLink::Get())
+            analytics->Checkpoint(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
+    }
     if (Area* next = GetCurrentLockArea()) {
         next->SetIsUnlocked(true);
         next->SetIsAreaToxic(false);
@@ -143,6 +148,9 @@ void AreaController::UnlockNextLockedArea() {
         }
         next->OnUnlocked();
         splineValue = next->SplineValue();
+        // The new current locked area may lie outside the window shown so
+        // far; its ground and pads must be there before the hero walks in.
+        UpdateVisibility(lastUnlockedAreaId);
     }
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(false);
     if (Area* locked = GetCurrentLockArea()) {
@@ -175,6 +183,9 @@ void AreaController::FinishUnlock() {
 
 void AreaController::CompleteWorld() {
     if (isWorldComplete) return;
+    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+        if (IGameManager* gm = GameManagerLink::Get()) analytics->LevelComplete(gm->GetPlayerData().currentWorldId);
+    }
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->AdvanceAreaProgress();
     isWorldComplete = true;
     SetLastUnlockedAreaId(0);
@@ -198,6 +209,7 @@ std::int32_t AreaController::KeepRadiationTokens(std::int32_t cap, std::int32_t*
 }
 
 void AreaController::OnAttackStarted() {
+    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(Sound::LaserGateRemove);
     if (Area* current = GetCurrentUnlockedArea()) current->DisableLaserGuard();
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(true);
 }
@@ -225,6 +237,7 @@ engine::Routine AreaController::MotherBaseExplosion() {
     for (auto& blast : blastParticles) {
         if (engine::GameObject* effect = blast.get()) effect->setActive(true);
         if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->Shake(0.1f, 0.7f, 5, 90.0f);
+        if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(Sound::EnemyBaseDestroy);
         co_await engine::WaitSeconds{kBlastInterval};
     }
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->FillAreaProgress();

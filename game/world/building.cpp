@@ -6,7 +6,9 @@
 #include "engine/preferences.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
+#include "game/combat/world_hero_links.h"
 #include "game/core/game_manager_link.h"
+#include "game/services/world_service_links.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
 
@@ -185,6 +187,7 @@ void Building::PulseUnlockArea() {
 }
 
 void Building::OnBuildingUnlockAmountPay(ITEM_TYPE itemtype, std::int32_t paidAmount) {
+    if (IsBuildingOpen()) return;  // a flight still landing after the opening
     const std::int32_t pending = PendingUnlockOf(itemtype);
     // At least the pending amount completes the item (an overshoot is not
     // left as a negative balance that could never be matched again).
@@ -256,6 +259,7 @@ void Building::OnBuildingUpgradeAmountPaid(ITEM_TYPE itemtype, std::int32_t paid
         paidUpgradeAmount = 0;
         ShowUpgradeLabel(itemtype, 0);
         UpdateBuildingLevel();
+        if (VibrationManagerLink* haptics = FindWorldLink<VibrationManagerLink>()) haptics->PlayHapticMedium();
         return;
     }
     const std::int32_t* paidBefore = paidUpgradeItemDict.find(itemtype);

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
+#include "game/services/world_service_links.h"
 #include "game/tutorials/tutorial_manager_link.h"
 #include "game/combat/world_hero_links.h"
 #include "game/world/area.h"
@@ -73,6 +74,7 @@ void BuildingArea::StartFight() {
         const Area* current = areas->GetCurrentUnlockedArea();
         if (current && current->ID() == 2) FindWorldLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
     }
+    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->PlayBGMFight();
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     engine::tweenScale(tweens, transform(), 0.0f, kFightStartShrinkSeconds)
         .setEase(engine::Ease::OutQuint)

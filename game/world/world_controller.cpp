@@ -7,6 +7,8 @@
 #include "game/combat/world_hero_links.h"
 #include "game/core/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
+#include "game/enemies/world_enemy_links.h"
+#include "game/services/world_service_links.h"
 #include "game/tutorials/tutorial_manager_link.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
@@ -109,6 +111,11 @@ void WorldController::start() { startRoutine(StartRoutine()); }
 
 engine::Routine WorldController::StartRoutine() {
     SpawnPlayer();
+    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->OnWorldStarted();
+    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+        if (IGameManager* gm = GameManagerLink::Get())
+            analytics->LevelStart(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
+    }
     co_await engine::EndOfFrame{};
     after(kTurretPoolDelay, [this] { CreateTurretSpawnPool(); });
     const TutorialManagerLink* tutorial = FindWorldLink<TutorialManagerLink>();
@@ -127,6 +134,10 @@ void WorldController::SpawnPlayer() {
     const glm::vec3 at = last ? last->SpawnPosition() : glm::vec3(0.0f);
     engine::GameObject& hero = engine().instantiate(*prefab, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     player = hero;
+    if (PlayerLink* link = hero.getComponent<PlayerLink>()) {
+        link->SetJoystick(sceneJoystick.get());
+    }
+    if (WaveManagerLink* waves = FindWorldLink<WaveManagerLink>()) waves->RegisterPlayer(hero);
     if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->FollowAndSnap(hero);
 }
 

@@ -77,6 +77,7 @@ TEST_F(AreaProgressionTest, UnlockRunsOnRealTimeAndCapsTheKeptTokens) {
         EXPECT_TRUE(areas[1]->IsUnlocked());
         EXPECT_FALSE(areas[1]->IsAreaToxic());
         EXPECT_TRUE(areas[2]->GetAttackArea()->gameObject().activeSelf());
+        EXPECT_EQ(shownAreas(), (std::vector<int>{0, 1, 2}));  // area 2 was outside the window
         EXPECT_EQ(popup->shown, 0);
 
         runSeconds(0.3f);
@@ -96,7 +97,7 @@ TEST_F(AreaProgressionTest, UnlockRunsOnRealTimeAndCapsTheKeptTokens) {
 }
 
 TEST_F(AreaProgressionTest, LastAreaMovesThePayloadThenTheMotherBaseEndsTheWorld) {
-    BuildingSpec building;
+    BuildingSetup building;
     building.id = 1;
     building.unlockCost = {{ITEM_TYPE::COIN, 10}};
     storeLastUnlocked(4);
@@ -145,7 +146,7 @@ TEST_F(AreaProgressionTest, KilledRightAfterTheLastUnlockFinishesTheWorldOnTheNe
 }
 
 TEST_F(AreaProgressionTest, LeavingACompletedWorldEarlyStillEndsIt) {
-    BuildingSpec building;
+    BuildingSetup building;
     building.id = 1;
     building.unlockCost = {{ITEM_TYPE::COIN, 10}};
     storeLastUnlocked(4);

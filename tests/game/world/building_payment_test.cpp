@@ -40,11 +40,11 @@ TEST_F(BuildingPaymentTest, UnlockPaymentsSurviveRestarts) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "buildingData.dat");
         std::filesystem::remove(folder / "buildingData.dat.bak");
-        BuildingSpec spec;
-        spec.id = 7;
-        spec.unlockCost = c.cost;
-        spec.canSaveStateDataDirectly = c.saveEveryPayment;
-        restartWith(buildingsOnly({spec}));
+        BuildingSetup setup;
+        setup.id = 7;
+        setup.unlockCost = c.cost;
+        setup.canSaveStateDataDirectly = c.saveEveryPayment;
+        restartWith(buildingsOnly({setup}));
         int unlockedEvents = 0;
         for (const Payment& p : c.payments) {
             buildings[0]->OnBuildingUnlocked.add([&](Building&) { ++unlockedEvents; });
@@ -69,10 +69,10 @@ TEST_F(BuildingPaymentTest, UnlockPaymentsSurviveRestarts) {
 }
 
 TEST_F(BuildingPaymentTest, FirstVisitWritesDefaultStates) {
-    BuildingSpec a;
+    BuildingSetup a;
     a.id = 3;
     a.unlockCost = {{COIN, 40}, {RADIATION_TOKEN, 6}};
-    BuildingSpec b;
+    BuildingSetup b;
     b.id = 9;
     b.state = State::DEPENDENT_LOCKED;
     build(buildingsOnly({a, b}));
@@ -92,14 +92,14 @@ TEST_F(BuildingPaymentTest, FirstVisitWritesDefaultStates) {
 }
 
 TEST_F(BuildingPaymentTest, UpgradesClimbToTheTopAcrossRestarts) {
-    BuildingSpec spec;
-    spec.id = 4;
-    spec.state = State::OPEN;
-    spec.upgradable = true;
-    spec.maxLevel = 3;
-    spec.visualLevels = 2;
-    spec.upgradeCosts = {RequiredItemList({{COIN, 20}}), RequiredItemList({{COIN, 40}})};
-    build(buildingsOnly({spec}));
+    BuildingSetup setup;
+    setup.id = 4;
+    setup.state = State::OPEN;
+    setup.upgradable = true;
+    setup.maxLevel = 3;
+    setup.visualLevels = 2;
+    setup.upgradeCosts = {RequiredItemList({{COIN, 20}}), RequiredItemList({{COIN, 40}})};
+    build(buildingsOnly({setup}));
     // The default table names no upgrade items for a building without an
     // unlock cost; the level's cost is payable all the same.
     EXPECT_EQ(amountOf(buildings[0]->GetPendingUpgradeAmount(), COIN), 20);
@@ -132,11 +132,11 @@ TEST_F(BuildingPaymentTest, UpgradesClimbToTheTopAcrossRestarts) {
 TEST_F(BuildingPaymentTest, AFreshTableClearsVisualLevelsOfAnEarlierWorld) {
     engine::preferences().setInt("Max Level for Visuals 4", 3);
     engine::preferences().flush();
-    BuildingSpec spec;
-    spec.id = 4;
-    spec.state = State::OPEN;
-    spec.visualLevels = 4;
-    restartWith(buildingsOnly({spec}));
+    BuildingSetup setup;
+    setup.id = 4;
+    setup.state = State::OPEN;
+    setup.visualLevels = 4;
+    restartWith(buildingsOnly({setup}));
     EXPECT_FALSE(engine::preferences().hasKey("Max Level for Visuals 4"));
     const auto& levels = buildings[0]->visualsToShowOnEachLevel;
     EXPECT_TRUE(levels[0].regularVisuals[0].gameObject->activeSelf());
@@ -150,10 +150,10 @@ TEST_F(BuildingPaymentTest, MissingEntriesAndOutOfRangeVisualLevelsAreHarmless) 
     SaveLoadManager::SaveBuildingData(BuildingSavedData(table));
     engine::preferences().setInt("Max Level for Visuals 2", 9);
     engine::preferences().flush();
-    BuildingSpec one;
+    BuildingSetup one;
     one.id = 1;
     one.unlockCost = {{COIN, 12}, {RADIATION_TOKEN, 3}};
-    BuildingSpec two;
+    BuildingSetup two;
     two.id = 2;
     two.state = State::OPEN;
     two.upgradable = true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@
 #include "game/world/world_controller.h"
 
 namespace worldtest {
+
+// A renderer stand-in: only its enabled flag matters here.
+class FakeRenderer : public engine::ComponentOf<FakeRenderer> {};
 
 class TestBuilding : public engine::ComponentOf<TestBuilding, Building> {};
 
@@ -87,7 +91,7 @@ public:
     void SetIndicatorVisible(bool) override {}
 };
 
-struct BuildingSpec {
+struct BuildingSetup {
     std::int32_t id = 1;
     BUILDING_UNLOCK_STATE state = BUILDING_UNLOCK_STATE::LOCKED;
     std::vector<RequiredItem> unlockCost;
@@ -98,17 +102,17 @@ struct BuildingSpec {
     int visualLevels = 0;
 };
 
-struct WorldSpec {
-    std::vector<BuildingSpec> buildings;
+struct WorldSetup {
+    std::vector<BuildingSetup> buildings;
     int areas = 0;
     std::vector<std::int32_t> tokenCaps;  // reward caps per area number, from 1
     std::int32_t liveTokens = 0;
 };
 
-inline WorldSpec buildingsOnly(std::vector<BuildingSpec> buildings) {
-    WorldSpec spec;
-    spec.buildings = std::move(buildings);
-    return spec;
+inline WorldSetup buildingsOnly(std::vector<BuildingSetup> buildings) {
+    WorldSetup setup;
+    setup.buildings = std::move(buildings);
+    return setup;
 }
 
 class WorldTest : public ::testing::Test {
@@ -138,28 +142,29 @@ protected:
     }
 
     // Builds the scene as one batch and runs its first frames.
-    void build(const WorldSpec& spec) {
-        lastSpec = spec;
+    void build(const WorldSetup& setup) {
+        lastSetup = setup;
         buildings.clear();
         areas.clear();
         eng->beginBatch();
         engine::GameObject& manager = eng->createObject("game-manager");
         gm = &manager.addComponent<FakeGameManager>();
-        gm->liveTokens = gm->savedTokens = spec.liveTokens;
-        for (const BuildingSpec& b : spec.buildings) buildings.push_back(&makeBuilding(b));
+        gm->liveTokens = gm->savedTokens = setup.liveTokens;
+        for (const BuildingSetup& b : setup.buildings) buildings.push_back(&makeBuilding(b));
         engine::GameObject& worldObject = eng->createObject("world-controller");
         world = &worldObject.addComponent<WorldController>();
         for (TestBuilding* b : buildings) world->allBuildings.emplace_back(b);
+        if (inBatch) inBatch();
         engine::GameObject& popupObject = eng->createObject("victory-popup");
         popup = &popupObject.addComponent<FakeVictoryPopup>();
-        for (std::int32_t cap : spec.tokenCaps) {
+        for (std::int32_t cap : setup.tokenCaps) {
             RewardData reward;
             reward.maxRadiationTokenAmount = cap;
             popup->rewards.push_back(reward);
         }
         engine::GameObject& payloadObject = eng->createObject("payload");
         payload = &payloadObject.addComponent<FakePlayerBase>();
-        for (int i = 0; i < spec.areas; ++i) areas.push_back(&makeArea(i));
+        for (int i = 0; i < setup.areas; ++i) areas.push_back(&makeArea(i));
         engine::GameObject& controllerObject = eng->createObject("area-controller");
         controller = &controllerObject.addComponent<AreaController>();
         controller->setStartOrder(10);
@@ -170,32 +175,32 @@ protected:
         eng->runFrames(2);
     }
     // A new run on the same files, with another scene.
-    void restartWith(const WorldSpec& spec) {
-        lastSpec = spec;
+    void restartWith(const WorldSetup& setup) {
+        lastSetup = setup;
         restart();
     }
     // A new run on the same files.
     void restart() {
         stopProcess();
         startProcess();
-        build(lastSpec);
+        build(lastSetup);
     }
 
-    TestBuilding& makeBuilding(const BuildingSpec& spec) {
-        engine::GameObject& object = eng->createObject("building-" + std::to_string(spec.id));
+    TestBuilding& makeBuilding(const BuildingSetup& setup) {
+        engine::GameObject& object = eng->createObject("building-" + std::to_string(setup.id));
         auto& b = object.addComponent<TestBuilding>();
         b.setStartOrder(-10);
-        b.buildingData.buildingId = spec.id;
-        b.buildingData.currentState = spec.state;
-        b.buildingData.unlockItemsAmount = spec.unlockCost;
-        b.buildingData.upgradeCosts = spec.upgradeCosts;
-        b.buildingData.buildingMaxLevel = spec.maxLevel;
+        b.buildingData.buildingId = setup.id;
+        b.buildingData.currentState = setup.state;
+        b.buildingData.unlockItemsAmount = setup.unlockCost;
+        b.buildingData.upgradeCosts = setup.upgradeCosts;
+        b.buildingData.buildingMaxLevel = setup.maxLevel;
         b.isBuildingUnlockable = true;
-        b.isBuildingUpgradable = spec.upgradable;
-        b.canSaveStateDataDirectly = spec.canSaveStateDataDirectly;
+        b.isBuildingUpgradable = setup.upgradable;
+        b.canSaveStateDataDirectly = setup.canSaveStateDataDirectly;
         b.allBuildingArea.emplace_back(&makePad(object, b, BUILDING_AREA_TYPE::UNLOCK_AREA));
-        if (spec.upgradable) b.allBuildingArea.emplace_back(&makePad(object, b, BUILDING_AREA_TYPE::UPGRADE_AREA));
-        for (int level = 0; level < spec.visualLevels; ++level) {
+        if (setup.upgradable) b.allBuildingArea.emplace_back(&makePad(object, b, BUILDING_AREA_TYPE::UPGRADE_AREA));
+        for (int level = 0; level < setup.visualLevels; ++level) {
             BuildingLevelVisuals visuals;
             VisualObject piece;
             piece.gameObject = eng->createObject("visual-" + std::to_string(level), &object);
@@ -221,8 +226,8 @@ protected:
         auto& area = object.addComponent<Area>();
         eng->createObject("scenery", &object);  // child 0: tells whether the area is shown
         area.splineValue = 0.1f * static_cast<float>(number);
-        area._upperGroundRend = eng->createObject("upper-ground", &object);
-        area._lowerGroundRend = eng->createObject("lower-ground", &object);
+        area._upperGroundRend = &eng->createObject("upper-ground", &object).addComponent<FakeRenderer>();
+        area._lowerGroundRend = &eng->createObject("lower-ground", &object).addComponent<FakeRenderer>();
         engine::GameObject& padObject = eng->createObject("attack-pad", &object);
         auto& pad = padObject.addComponent<BuildingArea>();
         pad.areaType = BUILDING_AREA_TYPE::ATTACK_AREA;
@@ -257,9 +262,11 @@ protected:
     bool buildingFileExists() const { return std::filesystem::exists(folder / "buildingData.dat"); }
     void runSeconds(float seconds) { eng->runFrames(static_cast<int>(seconds * 60.0f) + 1); }
 
+    // Runs inside the scene's batch, right after the world controller is made.
+    std::function<void()> inBatch;
     std::filesystem::path folder;
     std::unique_ptr<engine::Engine> eng;
-    WorldSpec lastSpec;
+    WorldSetup lastSetup;
     FakeGameManager* gm = nullptr;
     WorldController* world = nullptr;
     FakeVictoryPopup* popup = nullptr;
