@@ -1,5 +1,7 @@
 #include "engine/authored_fields.h"
 
+#include "engine/statics.h"
+
 namespace engine {
 
 std::string_view fieldKindName(FieldKind kind) {
@@ -28,6 +30,8 @@ std::string_view fieldKindName(FieldKind kind) {
 namespace {
 std::shared_ptr<const AuthoredNameResolver>& installedResolver() {
     static std::shared_ptr<const AuthoredNameResolver> resolver;
+    static const StaticResetToken token = registerStaticReset([] { resolver.reset(); });
+    (void)token;
     return resolver;
 }
 }  // namespace
