@@ -55,7 +55,6 @@ std::vector<GameObject*> TreeBuilder::buildFile(const std::vector<ObjectDef>& ro
 GameObject* TreeBuilder::buildNode(const ObjectDef& def, GameObject* parent, std::size_t scope, bool asTemplateRoot) {
     if (!def.templateId.empty()) return buildInstance(def, parent, scope, asTemplateRoot);
     GameObject& object = asTemplateRoot ? engine_.createTemplate(def.name) : engine_.createObject(def.name, parent);
-    if (asTemplateRoot && parent) object.setParent(parent, false);
     applyObjectValues(object, def);
     registerId(scope, def.localId, def.spot, &object, nullptr);
     for (const ComponentDef& c : def.components) addComponent(object, c, scope);
