@@ -77,6 +77,40 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndReplacesOnRepeat) {
     EXPECT_EQ(registry.enumValue("Weather", "calm"), nullptr);
 }
 
+TEST(ComponentRegistry, DefaultsAreWhatConstructionLeavesWrittenAsAFileWould) {
+    engine::ComponentRegistry registry;
+    engine::registerEngineComponentTypes(registry);
+    registry.addEnum("Mood", {{"calm", 0}, {"angry", 5}});
+    auto defaultOf = [&](const char* type, const char* field) {
+        const engine::FieldSpec* spec = registry.find(type)->field(field);
+        EXPECT_TRUE(spec && spec->defaultValue) << type << "." << field;
+        return spec && spec->defaultValue ? engine::describeFieldValue(*spec->defaultValue, spec->type, registry) : "";
+    };
+    EXPECT_EQ(defaultOf("SplineTrackComponent", "duration"), "1");
+    EXPECT_EQ(defaultOf("SplineTrackComponent", "track"), "null");
+    EXPECT_EQ(defaultOf("JoystickComponent", "radius"), "100");
+    EXPECT_EQ(defaultOf("JoystickComponent", "floating"), "true");
+    EXPECT_EQ(defaultOf("PathComponent", "localPoints"), "[]");
+
+    auto typed = [](engine::FieldKind kind, const char* target = "") {
+        engine::FieldType t = engine::fieldType(kind);
+        t.target = target;
+        return t;
+    };
+    engine::FieldValue v;
+    v.number = 0.1f;
+    EXPECT_EQ(engine::describeFieldValue(v, typed(engine::FieldKind::Float), registry), "0.1");
+    v.number = 1.0e-12f;
+    EXPECT_EQ(engine::describeFieldValue(v, typed(engine::FieldKind::Float), registry), "1e-12");
+    v.integer = 5;
+    EXPECT_EQ(engine::describeFieldValue(v, typed(engine::FieldKind::Enum, "Mood"), registry), "\"angry\"");
+    v.integer = 3;  // not a declared value: the number
+    EXPECT_EQ(engine::describeFieldValue(v, typed(engine::FieldKind::Enum, "Mood"), registry), "3");
+    v.vector = glm::vec4(1.0f, 0.5f, 0.0f, 1.0f);
+    EXPECT_EQ(engine::describeFieldValue(v, typed(engine::FieldKind::Colour), registry), "\"#FF8000FF\"");
+    EXPECT_EQ(engine::describeFieldValue(v, typed(engine::FieldKind::Vec3), registry), "[1, 0.5, 0]");
+}
+
 class AuthoredTree : public EngineTest {
 protected:
     void SetUp() override {
