@@ -52,21 +52,21 @@ ComponentType::ComponentType(std::string name, std::type_index cppType,
                              std::function<std::unique_ptr<Component>()> factory)
     : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), prototype_(factory_()) {}
 
-const FieldSpec* ComponentType::field(std::string_view name) const {
-    for (const FieldSpec& f : fields_) {
+const FieldDeclaration* ComponentType::field(std::string_view name) const {
+    for (const FieldDeclaration& f : fields_) {
         if (f.name == name) return &f;
     }
     return nullptr;
 }
 
-void ComponentType::addField(FieldSpec spec) {
-    for (FieldSpec& f : fields_) {
-        if (f.name == spec.name) {
-            f = std::move(spec);
+void ComponentType::addField(FieldDeclaration declaration) {
+    for (FieldDeclaration& f : fields_) {
+        if (f.name == declaration.name) {
+            f = std::move(declaration);
             return;
         }
     }
-    fields_.push_back(std::move(spec));
+    fields_.push_back(std::move(declaration));
 }
 
 ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {

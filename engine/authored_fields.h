@@ -65,10 +65,11 @@ public:
 void setAuthoredNameResolver(std::shared_ptr<const AuthoredNameResolver> resolver);
 const AuthoredNameResolver* authoredNameResolver();
 
-// The kind under which assets of record type T are found; the game
-// specialises it for its records (`static constexpr std::string_view name`).
+// The kind under which assets of record type T are found; the game defines
+// AssetKindName<EnemyData> and the like (`static constexpr std::string_view name`).
 template <class T> struct AssetKindName;
-// The enumeration name of E in the registry; the game specialises it.
+// The enumeration name of E in the registry; defined by the game for its
+// enumerations (`static constexpr std::string_view name`).
 template <class E> struct EnumFieldName;
 
 // A data asset named by id. Looked up on each get(), so a reloaded database
@@ -114,7 +115,7 @@ inline FieldType fieldType(FieldKind kind) {
     return t;
 }
 
-struct FieldSpec {
+struct FieldDeclaration {
     std::string name;
     FieldType type;
     // What a component built by its type holds when the file leaves the
@@ -252,17 +253,17 @@ public:
     std::unique_ptr<Component> create() const { return factory_(); }
     // A default-constructed instance, for checks that ask what the type is.
     const Component& prototype() const { return *prototype_; }
-    const std::vector<FieldSpec>& fields() const { return fields_; }
-    const FieldSpec* field(std::string_view name) const;
+    const std::vector<FieldDeclaration>& fields() const { return fields_; }
+    const FieldDeclaration* field(std::string_view name) const;
     // Replaces a field of the same name.
-    void addField(FieldSpec spec);
+    void addField(FieldDeclaration declaration);
 
 private:
     std::string name_;
     std::type_index cppType_;
     std::function<std::unique_ptr<Component>()> factory_;
     std::unique_ptr<Component> prototype_;
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldDeclaration> fields_;
 };
 
 // The declaration of T's authored fields (see the top of this file).
@@ -301,15 +302,15 @@ public:
 private:
     template <class V> ComponentFields& add(std::string name, FieldKind kind, std::function<void(T&, V)> set,
                                             std::optional<FieldValue> initial) {
-        FieldSpec spec;
-        spec.name = std::move(name);
-        spec.defaultValue = std::move(initial);
-        spec.type = FieldTraits<V>::type();
-        spec.type.kind = kind;
-        spec.assign = [set = std::move(set)](Component& c, const FieldValue& v) {
+        FieldDeclaration declaration;
+        declaration.name = std::move(name);
+        declaration.defaultValue = std::move(initial);
+        declaration.type = FieldTraits<V>::type();
+        declaration.type.kind = kind;
+        declaration.assign = [set = std::move(set)](Component& c, const FieldValue& v) {
             set(static_cast<T&>(c), FieldTraits<V>::read(v));
         };
-        type_.addField(std::move(spec));
+        type_.addField(std::move(declaration));
         return *this;
     }
     ComponentType& type_;

@@ -39,7 +39,7 @@ struct AuthoredProblem {
 
 struct ComponentDef {
     struct Field {
-        const FieldSpec* spec = nullptr;
+        const FieldDeclaration* declaration = nullptr;
         FieldValue value;
         AuthoredSpot spot;
     };

@@ -56,7 +56,7 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndReplacesOnRepeat) {
 
     const engine::ComponentType* track = registry.find("SplineTrackComponent");
     ASSERT_NE(track, nullptr);
-    const engine::FieldSpec* ref = track->field("track");
+    const engine::FieldDeclaration* ref = track->field("track");
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->type.kind, engine::FieldKind::ComponentRef);
     EXPECT_EQ(registry.find(ref->type.targetType), registry.find("PathComponent"));
@@ -65,7 +65,7 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndReplacesOnRepeat) {
     EXPECT_TRUE(ref->type.accepts(path));
     EXPECT_FALSE(ref->type.accepts(notAPath));
 
-    const engine::FieldSpec* points = registry.find("PathComponent")->field("localPoints");
+    const engine::FieldDeclaration* points = registry.find("PathComponent")->field("localPoints");
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->type.kind, engine::FieldKind::Vec3);
     EXPECT_TRUE(points->type.list);
@@ -82,9 +82,9 @@ TEST(ComponentRegistry, DefaultsAreWhatConstructionLeavesWrittenAsAFileWould) {
     engine::registerEngineComponentTypes(registry);
     registry.addEnum("Mood", {{"calm", 0}, {"angry", 5}});
     auto defaultOf = [&](const char* type, const char* field) {
-        const engine::FieldSpec* spec = registry.find(type)->field(field);
-        EXPECT_TRUE(spec && spec->defaultValue) << type << "." << field;
-        return spec && spec->defaultValue ? engine::describeFieldValue(*spec->defaultValue, spec->type, registry) : "";
+        const engine::FieldDeclaration* declaration = registry.find(type)->field(field);
+        EXPECT_TRUE(declaration && declaration->defaultValue) << type << "." << field;
+        return declaration && declaration->defaultValue ? engine::describeFieldValue(*declaration->defaultValue, declaration->type, registry) : "";
     };
     EXPECT_EQ(defaultOf("SplineTrackComponent", "duration"), "1");
     EXPECT_EQ(defaultOf("SplineTrackComponent", "track"), "null");

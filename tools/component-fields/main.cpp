@@ -32,7 +32,7 @@ int main() {
     for (const std::string& name : registry.typeNames()) {
         const engine::ComponentType& type = *registry.find(name);
         std::printf("## %s\n\n| field | type | default |\n|---|---|---|\n", name.c_str());
-        for (const engine::FieldSpec& field : type.fields()) {
+        for (const engine::FieldDeclaration& field : type.fields()) {
             const std::string initial =
                 field.defaultValue ? engine::describeFieldValue(*field.defaultValue, field.type, registry) : "(set by code)";
             std::printf("| `%s` | %s | `%s` |\n", field.name.c_str(), typeText(field.type, registry).c_str(), initial.c_str());

@@ -210,13 +210,13 @@ void readComponent(const Json& json, const JsonSpot& spot, const AuthoredReadCon
     if (!expectObject(*fields, fieldsSpot)) return;
     for (const auto& item : fields->items()) {
         const JsonSpot at = fieldsSpot.child(item.key());
-        const engine::FieldSpec* spec = out.type->field(item.key());
-        if (!spec) {
+        const engine::FieldDeclaration* declaration = out.type->field(item.key());
+        if (!declaration) {
             at.problem("unknown field " + inQuotes(item.key()) + " of " + out.type->name());
             continue;
         }
-        engine::ComponentDef::Field field{spec, {}, spotOf(at)};
-        if (readFieldValue(item.value(), at, spec->type, context, field.value)) out.fields.push_back(std::move(field));
+        engine::ComponentDef::Field field{declaration, {}, spotOf(at)};
+        if (readFieldValue(item.value(), at, declaration->type, context, field.value)) out.fields.push_back(std::move(field));
     }
 }
 

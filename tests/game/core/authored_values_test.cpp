@@ -15,14 +15,14 @@ struct Read {
 
 Read readAs(const std::string& field, const std::string& json) {
     registerProbe();
-    const engine::FieldSpec* spec = engine::componentRegistry().find("Probe")->field(field);
-    EXPECT_NE(spec, nullptr) << field;
+    const engine::FieldDeclaration* declaration = engine::componentRegistry().find("Probe")->field(field);
+    EXPECT_NE(declaration, nullptr) << field;
     const std::set<std::string, std::less<>> templates = {"Zombie"};
     const AuthoredReadContext context{&engine::componentRegistry(), &templates, nullptr};
     DataCheckReport report;
     const std::string file = "a.json";
     Read out;
-    out.ok = readFieldValue(Json::parse(json), JsonSpot{&file, "/f", &report}, spec->type, context, out.value);
+    out.ok = readFieldValue(Json::parse(json), JsonSpot{&file, "/f", &report}, declaration->type, context, out.value);
     out.problems = report.text();
     return out;
 }
