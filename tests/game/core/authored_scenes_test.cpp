@@ -136,6 +136,11 @@ TEST_F(AuthoredScenes, NestedTemplatesTakeTheirOverrides) {
     Probe* radio = squad.find("Radio")->getComponent<Probe>();
     EXPECT_EQ(radio->peer.get(), leader->getComponent<Probe>());
     EXPECT_EQ(radio->peerLabelInAwake, "leader");
+    // An override's reference is read in the placing file and replaces the
+    // placed template's own ("#eyes" inside the zombie).
+    EXPECT_EQ(leader->getComponent<Probe>()->peer.get(), radio);
+    EXPECT_EQ(leader->getComponent<Probe>()->peerLabelInAwake, "radio");
+    EXPECT_EQ(&plain->getComponent<Probe>()->peer->gameObject(), plain->find("Body/Head"));
 }
 
 TEST_F(AuthoredScenes, SceneReferencesAreResolvedBeforeAwake) {
