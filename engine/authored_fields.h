@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,10 +65,11 @@ public:
 void setAuthoredNameResolver(std::shared_ptr<const AuthoredNameResolver> resolver);
 const AuthoredNameResolver* authoredNameResolver();
 
-// The kind under which assets of record type T are found; the game
-// specialises it for its records (`static constexpr std::string_view name`).
+// The kind under which assets of record type T are found; the game defines
+// AssetKindName<EnemyData> and the like (`static constexpr std::string_view name`).
 template <class T> struct AssetKindName;
-// The enumeration name of E in the registry; the game specialises it.
+// The enumeration name of E in the registry; defined by the game for its
+// enumerations (`static constexpr std::string_view name`).
 template <class E> struct EnumFieldName;
 
 // A data asset named by id. Looked up on each get(), so a reloaded database
@@ -113,9 +115,13 @@ inline FieldType fieldType(FieldKind kind) {
     return t;
 }
 
-struct FieldSpec {
+struct FieldDeclaration {
     std::string name;
     FieldType type;
+    // What a component built by its type holds when the file leaves the
+    // field out (read from a default-constructed instance, or declared with
+    // the property); empty when not known.
+    std::optional<FieldValue> defaultValue;
     std::function<void(Component&, const FieldValue&)> assign;
 };
 
@@ -125,38 +131,48 @@ template <class V, class = void> struct FieldTraits;
 template <> struct FieldTraits<bool> {
     static FieldType type() { return fieldType(FieldKind::Bool); }
     static bool read(const FieldValue& v) { return v.boolean; }
+    static FieldValue write(bool x) { FieldValue v; v.boolean = x; return v; }
 };
 template <> struct FieldTraits<std::int32_t> {
     static FieldType type() { return fieldType(FieldKind::Int); }
     static std::int32_t read(const FieldValue& v) { return static_cast<std::int32_t>(v.integer); }
+    static FieldValue write(std::int32_t x) { FieldValue v; v.integer = x; return v; }
 };
 template <> struct FieldTraits<float> {
     static FieldType type() { return fieldType(FieldKind::Float); }
     static float read(const FieldValue& v) { return v.number; }
+    static FieldValue write(float x) { FieldValue v; v.number = x; return v; }
 };
 template <> struct FieldTraits<std::string> {
     static FieldType type() { return fieldType(FieldKind::String); }
     static std::string read(const FieldValue& v) { return v.text; }
+    static FieldValue write(const std::string& x) { FieldValue v; v.text = x; return v; }
 };
 template <> struct FieldTraits<glm::vec2> {
     static FieldType type() { return fieldType(FieldKind::Vec2); }
     static glm::vec2 read(const FieldValue& v) { return glm::vec2(v.vector); }
+    static FieldValue write(glm::vec2 x) { FieldValue v; v.vector = glm::vec4(x, 0.0f, 0.0f); return v; }
 };
 template <> struct FieldTraits<glm::vec3> {
     static FieldType type() { return fieldType(FieldKind::Vec3); }
     static glm::vec3 read(const FieldValue& v) { return glm::vec3(v.vector); }
+    static FieldValue write(glm::vec3 x) { FieldValue v; v.vector = glm::vec4(x, 0.0f); return v; }
 };
 template <> struct FieldTraits<glm::vec4> {
     static FieldType type() { return fieldType(FieldKind::Vec4); }
     static glm::vec4 read(const FieldValue& v) { return v.vector; }
+    static FieldValue write(glm::vec4 x) { FieldValue v; v.vector = x; return v; }
 };
 template <> struct FieldTraits<glm::quat> {
     static FieldType type() { return fieldType(FieldKind::Quat); }
     static glm::quat read(const FieldValue& v) { return v.rotation; }
+    static FieldValue write(glm::quat x) { FieldValue v; v.rotation = x; return v; }
 };
 template <> struct FieldTraits<ObjectHandle> {
     static FieldType type() { return fieldType(FieldKind::ObjectRef); }
     static ObjectHandle read(const FieldValue& v) { return v.object; }
+    // Defaults of references are "none": nothing is named before a tree exists.
+    static FieldValue write(const ObjectHandle&) { return {}; }
 };
 template <class T> struct FieldTraits<Handle<T>> {
     static FieldType type() {
@@ -169,22 +185,27 @@ template <class T> struct FieldTraits<Handle<T>> {
         Component* c = v.component.get();
         return Handle<T>(c ? dynamic_cast<T*>(c) : nullptr);
     }
+    static FieldValue write(const Handle<T>&) { return {}; }
 };
 template <> struct FieldTraits<TemplateRef> {
     static FieldType type() { return fieldType(FieldKind::TemplateRef); }
     static TemplateRef read(const FieldValue& v) { return {v.text}; }
+    static FieldValue write(const TemplateRef& x) { FieldValue v; v.text = x.id; return v; }
 };
 template <> struct FieldTraits<SpriteName> {
     static FieldType type() { return fieldType(FieldKind::SpriteRef); }
     static SpriteName read(const FieldValue& v) { return {v.text}; }
+    static FieldValue write(const SpriteName& x) { FieldValue v; v.text = x.name; return v; }
 };
 template <> struct FieldTraits<ClipName> {
     static FieldType type() { return fieldType(FieldKind::ClipRef); }
     static ClipName read(const FieldValue& v) { return {v.text}; }
+    static FieldValue write(const ClipName& x) { FieldValue v; v.text = x.name; return v; }
 };
 template <> struct FieldTraits<MaterialName> {
     static FieldType type() { return fieldType(FieldKind::MaterialRef); }
     static MaterialName read(const FieldValue& v) { return {v.text}; }
+    static FieldValue write(const MaterialName& x) { FieldValue v; v.text = x.name; return v; }
 };
 template <class T> struct FieldTraits<AssetRef<T>> {
     static FieldType type() {
@@ -193,6 +214,7 @@ template <class T> struct FieldTraits<AssetRef<T>> {
         return t;
     }
     static AssetRef<T> read(const FieldValue& v) { return {v.text}; }
+    static FieldValue write(const AssetRef<T>& x) { FieldValue v; v.text = x.id; return v; }
 };
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static FieldType type() {
@@ -201,6 +223,7 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         return t;
     }
     static E read(const FieldValue& v) { return static_cast<E>(v.integer); }
+    static FieldValue write(E x) { FieldValue v; v.integer = static_cast<std::int64_t>(x); return v; }
 };
 template <class V> struct FieldTraits<std::vector<V>> {
     static FieldType type() {
@@ -214,6 +237,11 @@ template <class V> struct FieldTraits<std::vector<V>> {
         for (const FieldValue& item : v.items) out.push_back(FieldTraits<V>::read(item));
         return out;
     }
+    static FieldValue write(const std::vector<V>& x) {
+        FieldValue v;
+        for (const V& item : x) v.items.push_back(FieldTraits<V>::write(item));
+        return v;
+    }
 };
 
 class ComponentType {
@@ -225,17 +253,17 @@ public:
     std::unique_ptr<Component> create() const { return factory_(); }
     // A default-constructed instance, for checks that ask what the type is.
     const Component& prototype() const { return *prototype_; }
-    const std::vector<FieldSpec>& fields() const { return fields_; }
-    const FieldSpec* field(std::string_view name) const;
+    const std::vector<FieldDeclaration>& fields() const { return fields_; }
+    const FieldDeclaration* field(std::string_view name) const;
     // Replaces a field of the same name.
-    void addField(FieldSpec spec);
+    void addField(FieldDeclaration declaration);
 
 private:
     std::string name_;
     std::type_index cppType_;
     std::function<std::unique_ptr<Component>()> factory_;
     std::unique_ptr<Component> prototype_;
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldDeclaration> fields_;
 };
 
 // The declaration of T's authored fields (see the top of this file).
@@ -246,30 +274,43 @@ public:
     // A data member of T (or of a base of T).
     template <class V, class C> ComponentFields& field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        return property<V>(std::move(name), [member](T& c, V value) { c.*member = std::move(value); });
+        const V& initial = static_cast<const T&>(type_.prototype()).*member;
+        return add<V>(std::move(name), FieldTraits<V>::type().kind,
+                      [member](T& c, V value) { c.*member = std::move(value); }, FieldTraits<V>::write(initial));
     }
-    // A value written through code (a setter, a nested member).
-    template <class V> ComponentFields& property(std::string name, std::function<void(T&, V)> set) {
-        return add<V>(std::move(name), FieldTraits<V>::type().kind, std::move(set));
+    // A value written through code (a setter, a nested member); `initial` is
+    // what the component holds when the file leaves it out.
+    template <class V> ComponentFields& property(std::string name, std::function<void(T&, V)> set,
+                                                 std::optional<V> initial = std::nullopt) {
+        std::optional<FieldValue> written;
+        if (initial) written = FieldTraits<V>::write(*initial);
+        return add<V>(std::move(name), FieldTraits<V>::type().kind, std::move(set), std::move(written));
     }
     // A glm::vec4 written as a colour ("#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)]).
     template <class C> ComponentFields& colour(std::string name, glm::vec4 C::*member) {
-        return colour(std::move(name), std::function<void(T&, glm::vec4)>([member](T& c, glm::vec4 v) { c.*member = v; }));
+        const glm::vec4 initial = static_cast<const T&>(type_.prototype()).*member;
+        return colour(std::move(name), std::function<void(T&, glm::vec4)>([member](T& c, glm::vec4 v) { c.*member = v; }),
+                      initial);
     }
-    ComponentFields& colour(std::string name, std::function<void(T&, glm::vec4)> set) {
-        return add<glm::vec4>(std::move(name), FieldKind::Colour, std::move(set));
+    ComponentFields& colour(std::string name, std::function<void(T&, glm::vec4)> set,
+                            std::optional<glm::vec4> initial = std::nullopt) {
+        std::optional<FieldValue> written;
+        if (initial) written = FieldTraits<glm::vec4>::write(*initial);
+        return add<glm::vec4>(std::move(name), FieldKind::Colour, std::move(set), std::move(written));
     }
 
 private:
-    template <class V> ComponentFields& add(std::string name, FieldKind kind, std::function<void(T&, V)> set) {
-        FieldSpec spec;
-        spec.name = std::move(name);
-        spec.type = FieldTraits<V>::type();
-        spec.type.kind = kind;
-        spec.assign = [set = std::move(set)](Component& c, const FieldValue& v) {
+    template <class V> ComponentFields& add(std::string name, FieldKind kind, std::function<void(T&, V)> set,
+                                            std::optional<FieldValue> initial) {
+        FieldDeclaration declaration;
+        declaration.name = std::move(name);
+        declaration.defaultValue = std::move(initial);
+        declaration.type = FieldTraits<V>::type();
+        declaration.type.kind = kind;
+        declaration.assign = [set = std::move(set)](Component& c, const FieldValue& v) {
             set(static_cast<T&>(c), FieldTraits<V>::read(v));
         };
-        type_.addField(std::move(spec));
+        type_.addField(std::move(declaration));
         return *this;
     }
     ComponentType& type_;
@@ -296,6 +337,8 @@ public:
     bool hasEnum(std::string_view name) const;
     // The number of a value name, or nothing.
     const std::int64_t* enumValue(std::string_view enumName, std::string_view valueName) const;
+    // The name of a value number, or empty.
+    std::string enumValueName(std::string_view enumName, std::int64_t number) const;
 
     void clear();
 
@@ -304,6 +347,10 @@ private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
     std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> enums_;
 };
+
+// A value as a file would write it (`[1, 0, 0]`, `"RARE"`, `"#FF8000FF"`),
+// for listings of the fields and their defaults.
+std::string describeFieldValue(const FieldValue& value, const FieldType& type, const ComponentRegistry& registry);
 
 // The process-wide registry the loaders read.
 ComponentRegistry& componentRegistry();

@@ -55,7 +55,6 @@ std::vector<GameObject*> TreeBuilder::buildFile(const std::vector<ObjectDef>& ro
 GameObject* TreeBuilder::buildNode(const ObjectDef& def, GameObject* parent, std::size_t scope, bool asTemplateRoot) {
     if (!def.templateId.empty()) return buildInstance(def, parent, scope, asTemplateRoot);
     GameObject& object = asTemplateRoot ? engine_.createTemplate(def.name) : engine_.createObject(def.name, parent);
-    if (asTemplateRoot && parent) object.setParent(parent, false);
     applyObjectValues(object, def);
     registerId(scope, def.localId, def.spot, &object, nullptr);
     for (const ComponentDef& c : def.components) addComponent(object, c, scope);
@@ -164,7 +163,7 @@ void TreeBuilder::resolvePending() {
         Component* target = p.target.get();
         if (!target) continue;
         FieldValue value = p.field->value;
-        if (resolveValue(value, p.field->spec->type, p)) p.field->spec->assign(*target, value);
+        if (resolveValue(value, p.field->declaration->type, p)) p.field->declaration->assign(*target, value);
     }
 }
 
@@ -226,7 +225,7 @@ bool TreeBuilder::resolveValue(FieldValue& value, const FieldType& type, const P
     if (!component) {
         const ComponentType* wanted = componentRegistry().find(type.targetType);
         problem(spot, "reference " + inQuotes(value.text) + " has no " + (wanted ? wanted->name() : "fitting component") +
-                          " for field " + inQuotes(pending.field->spec->name));
+                          " for field " + inQuotes(pending.field->declaration->name));
         return false;
     }
     value.component = ComponentRef(component);

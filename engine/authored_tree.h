@@ -39,7 +39,7 @@ struct AuthoredProblem {
 
 struct ComponentDef {
     struct Field {
-        const FieldSpec* spec = nullptr;
+        const FieldDeclaration* declaration = nullptr;
         FieldValue value;
         AuthoredSpot spot;
     };
@@ -85,7 +85,8 @@ public:
     // The objects of one file under `parent`: a scene's top-level objects
     // (asTemplate false, built inside one batch) or a template's root
     // (asTemplate true: a never-live template object, used by the checker
-    // too because it runs no hooks). Returns the top-level objects.
+    // too because it runs no hooks; `parent` is then unused). Returns the
+    // top-level objects.
     std::vector<GameObject*> buildScene(const std::vector<ObjectDef>& roots, GameObject* parent = nullptr);
     GameObject* buildTemplate(const ObjectDef& root, bool asTemplate = true, GameObject* parent = nullptr);
 

@@ -18,12 +18,13 @@ template <class V> std::function<void(JoystickComponent&, V)> setting(V Joystick
 
 void JoystickComponent::describeFields(ComponentFields<JoystickComponent>& fields) {
     using S = Joystick::Settings;
-    fields.property<glm::vec2>("areaMin", setting(&S::areaMin))
-        .property<glm::vec2>("areaMax", setting(&S::areaMax))
-        .property<glm::vec2>("restCentre", setting(&S::restCentre))
-        .property<float>("radius", setting(&S::radius))
-        .property<float>("deadZone", setting(&S::deadZone))
-        .property<bool>("floating", setting(&S::floating));
+    const S initial;
+    fields.property<glm::vec2>("areaMin", setting(&S::areaMin), initial.areaMin)
+        .property<glm::vec2>("areaMax", setting(&S::areaMax), initial.areaMax)
+        .property<glm::vec2>("restCentre", setting(&S::restCentre), initial.restCentre)
+        .property<float>("radius", setting(&S::radius), initial.radius)
+        .property<float>("deadZone", setting(&S::deadZone), initial.deadZone)
+        .property<bool>("floating", setting(&S::floating), initial.floating);
 }
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 namespace engine {
 
 void TemplateLibrary::add(std::string id, ObjectDef root) {
-    built_.erase(id);
+    if (auto found = built_.find(id); found != built_.end()) {
+        // The old copy source would otherwise live as long as the Engine.
+        if (GameObject* old = found->second.get()) Engine::get().destroyImmediate(*old);
+        built_.erase(found);
+    }
     definitions_.insert_or_assign(std::move(id), std::move(root));
 }
 

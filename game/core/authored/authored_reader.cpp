@@ -210,13 +210,13 @@ void readComponent(const Json& json, const JsonSpot& spot, const AuthoredReadCon
     if (!expectObject(*fields, fieldsSpot)) return;
     for (const auto& item : fields->items()) {
         const JsonSpot at = fieldsSpot.child(item.key());
-        const engine::FieldSpec* spec = out.type->field(item.key());
-        if (!spec) {
+        const engine::FieldDeclaration* declaration = out.type->field(item.key());
+        if (!declaration) {
             at.problem("unknown field " + inQuotes(item.key()) + " of " + out.type->name());
             continue;
         }
-        engine::ComponentDef::Field field{spec, {}, spotOf(at)};
-        if (readFieldValue(item.value(), at, spec->type, context, field.value)) out.fields.push_back(std::move(field));
+        engine::ComponentDef::Field field{declaration, {}, spotOf(at)};
+        if (readFieldValue(item.value(), at, declaration->type, context, field.value)) out.fields.push_back(std::move(field));
     }
 }
 
@@ -226,20 +226,19 @@ void readObject(const Json& json, const JsonSpot& spot, const AuthoredReadContex
                 engine::ObjectDef& out, bool& ok);
 
 void readObjectList(const Json& json, const JsonSpot& spot, const AuthoredReadContext& context, NodeKind kind,
-                    std::vector<engine::ObjectDef>& out, bool& ok) {
+                    std::vector<engine::ObjectDef>& out) {
     if (!json.is_array()) {
         spot.problem("expected an array, found " + describeJsonType(json));
-        ok = false;
         return;
     }
     for (std::size_t i = 0; i < json.size(); ++i) {
         engine::ObjectDef def;
         bool itemOk = true;
         readObject(json[i], spot.child(i), context, kind, def, itemOk);
-        // A broken node is left out, so the tree built for the check holds
-        // only what was read; the file is already marked broken.
+        // A node that cannot be built is left out (its problem is reported);
+        // its siblings and parent are still built, so the check of the
+        // built tree looks at everything else.
         if (itemOk) out.push_back(std::move(def));
-        ok = ok && itemOk;
     }
 }
 
@@ -318,19 +317,18 @@ void readObject(const Json& json, const JsonSpot& spot, const AuthoredReadContex
                 bool componentOk = true;
                 readComponent((*c)[i], at.child(i), context, def, componentOk);
                 if (componentOk) out.components.push_back(std::move(def));
-                ok = ok && componentOk;
             }
         }
     }
     if (kind == NodeKind::Override) return;
     if (auto c = json.find("children"); c != json.end()) {
-        readObjectList(*c, spot.child("children"), context, NodeKind::Object, out.children, ok);
+        readObjectList(*c, spot.child("children"), context, NodeKind::Object, out.children);
     }
     if (auto o = json.find("overrides"); o != json.end()) {
         if (out.templateId.empty()) {
             spot.child("overrides").problem("overrides belong to a placed template (no \"template\" here)");
         } else {
-            readObjectList(*o, spot.child("overrides"), context, NodeKind::Override, out.overrides, ok);
+            readObjectList(*o, spot.child("overrides"), context, NodeKind::Override, out.overrides);
         }
     }
 }
@@ -360,6 +358,13 @@ void readTemplateFile(const Json& document, const JsonSpot& spot, const Authored
     }
     bool ok = true;
     readObject(*root, spot.child("root"), context, NodeKind::Object, out.root, ok);
+    if (!ok) {
+        // An empty stand-in keeps the files that place it from reporting
+        // this file's fault again.
+        out.root = engine::ObjectDef{};
+        out.root.name = out.id;
+        out.root.spot = spotOf(spot.child("root"));
+    }
 }
 
 void readSceneFile(const Json& document, const JsonSpot& spot, const AuthoredReadContext& context, SceneFile& out) {
@@ -388,6 +393,5 @@ void readSceneFile(const Json& document, const JsonSpot& spot, const AuthoredRea
         spot.problem("missing required field \"objects\"");
         return;
     }
-    bool ok = true;
-    readObjectList(*objects, spot.child("objects"), context, NodeKind::Object, out.objects, ok);
+    readObjectList(*objects, spot.child("objects"), context, NodeKind::Object, out.objects);
 }

@@ -13,6 +13,10 @@
 // optional) and "overrides": [ { "path": "Body/Gun" or ".", and any of
 // "id", "tag", "layer", "active", "transform", "components" } ], whose
 // components change the fields of the components of that type already there.
+//
+// The fields of one component are written in name order (the parser keeps
+// an object's keys sorted), so a setter must not depend on another field of
+// the same component having been written first.
 #include <set>
 #include <string>
 #include <vector>
