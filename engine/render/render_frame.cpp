@@ -1,0 +1,28 @@
+#include "engine/render/render_frame.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+void RenderFrame::clear() {
+    meshes.clear();
+    lines.clear();
+    particles.clear();
+    worldUi.clear();
+    canvas.clear();
+}
+
+MeshItem& RenderFrame::addMesh(Shape shape, const glm::mat4& world, const Material& material) {
+    meshes.push_back({shape, world, material});
+    return meshes.back();
+}
+
+glm::mat4 makeTransform(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
+    m = glm::rotate(m, glm::radians(eulerDegrees.y), glm::vec3(0.0f, 1.0f, 0.0f));
+    m = glm::rotate(m, glm::radians(eulerDegrees.x), glm::vec3(1.0f, 0.0f, 0.0f));
+    m = glm::rotate(m, glm::radians(eulerDegrees.z), glm::vec3(0.0f, 0.0f, 1.0f));
+    return glm::scale(m, scale);
+}
+
+}  // namespace engine

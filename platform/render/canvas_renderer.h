@@ -1,0 +1,60 @@
+#pragma once
+// Draws an engine::CanvasList: rounded panels, icon shapes and fills as
+// signed-distance quads, text from the glyph atlas, clip rects as scissors.
+// Everything goes into one vertex buffer per frame, split only where the clip changes.
+#include <GL/glcorearb.h>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/shader.h"
+
+namespace platform {
+
+struct CanvasVertex {
+    glm::vec2 position;   // framebuffer pixels, top-left origin
+    glm::vec2 local;      // pixels from the shape's centre, before rotation
+    glm::vec2 halfSize;
+    glm::vec4 color;
+    glm::vec4 shape;      // kind, corner radius, outline width, fill amount
+    glm::vec4 extra;      // atlas u, v, fill method, unused
+};
+
+class CanvasRenderer {
+public:
+    CanvasRenderer() = default;
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    bool init(bool gles, GlyphAtlas* atlas, std::string* error);
+    void draw(const engine::CanvasList& list, glm::ivec2 framebuffer);
+
+    // Width and height of a text's laid-out block (for layout code and tests).
+    glm::vec2 measureText(const engine::CanvasText& text);
+
+private:
+    struct Batch {
+        std::size_t first = 0, count = 0;
+        bool clipped = false;
+        engine::Rect clip;
+    };
+    void addQuad(const engine::Rect& rect, float rotationDegrees, glm::vec4 color, glm::vec4 shape, float fillMethod);
+    void addText(const engine::CanvasText& text);
+    void addGlyphQuad(glm::vec2 topLeft, const Glyph& g, glm::vec4 color);
+    void startBatch(bool clipped, const engine::Rect& clip);
+
+    GlyphAtlas* atlas_ = nullptr;  // owned by the Renderer, outlives this
+    ShaderProgram program_;
+    GLint viewportLoc_ = -1, atlasLoc_ = -1;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<CanvasVertex> vertices_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace platform

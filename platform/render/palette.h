@@ -1,0 +1,53 @@
+#pragma once
+// The game's colours. The accent set is Okabe and Ito's palette, which stays
+// distinguishable under the common forms of colour blindness (protanopia,
+// deuteranopia, tritanopia). Even so, meaning is never carried by colour
+// alone: friend and foe, pickups and warnings each also have their own icon
+// shape (engine::Icon) and, where it matters, a text label.
+//
+// Roles:
+//   friendly (hero, own buildings, allies) ... blue         + shield / circle icons
+//   hostile (enemies, enemy bases)         ... vermillion   + cross / triangle-down icons
+//   coins                                   ... yellow       + coin icon
+//   radiation tokens, toxic areas           ... bluish green + bolt icon
+//   warnings, danger banner                 ... orange       + triangle-up icon, pulsing
+//   health: full bars use bluish green, low bars vermillion, and a low bar
+//           also pulses, so the change is visible without telling hues apart.
+#include <glm/vec4.hpp>
+
+namespace platform::palette {
+
+constexpr glm::vec4 rgb(int r, int g, int b, float a = 1.0f) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+}
+
+// Okabe-Ito accents.
+inline constexpr glm::vec4 kOrange = rgb(230, 159, 0);
+inline constexpr glm::vec4 kSkyBlue = rgb(86, 180, 233);
+inline constexpr glm::vec4 kBluishGreen = rgb(0, 158, 115);
+inline constexpr glm::vec4 kYellow = rgb(240, 228, 66);
+inline constexpr glm::vec4 kBlue = rgb(0, 114, 178);
+inline constexpr glm::vec4 kVermillion = rgb(213, 94, 0);
+inline constexpr glm::vec4 kReddishPurple = rgb(204, 121, 167);
+
+// Neutrals for panels, text and the world.
+inline constexpr glm::vec4 kInk = rgb(24, 28, 36);
+inline constexpr glm::vec4 kPanel = rgb(30, 36, 48, 0.82f);
+inline constexpr glm::vec4 kPanelLight = rgb(242, 244, 248);
+inline constexpr glm::vec4 kText = rgb(250, 250, 250);
+inline constexpr glm::vec4 kTextDim = rgb(176, 184, 196);
+inline constexpr glm::vec4 kGround = rgb(118, 138, 104);
+inline constexpr glm::vec4 kGroundLine = rgb(104, 122, 92);
+inline constexpr glm::vec4 kSky = rgb(150, 182, 206);
+
+// Roles.
+inline constexpr glm::vec4 kFriendly = kBlue;
+inline constexpr glm::vec4 kHostile = kVermillion;
+inline constexpr glm::vec4 kCoin = kYellow;
+inline constexpr glm::vec4 kToken = kBluishGreen;
+inline constexpr glm::vec4 kWarning = kOrange;
+inline constexpr glm::vec4 kHealthHigh = kBluishGreen;
+inline constexpr glm::vec4 kHealthLow = kVermillion;
+inline constexpr glm::vec4 kForceField = kSkyBlue;
+
+}  // namespace platform::palette

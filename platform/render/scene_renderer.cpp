@@ -1,0 +1,331 @@
+#include "platform/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <numeric>
+
+#include "platform/gl/gl_api.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/scene_shaders.h"
+
+namespace platform {
+
+using gl::api;
+
+namespace {
+
+constexpr GLuint kInstanceAttribute = 2;  // model takes 2..5, colour 6, emission 7, params 8
+
+template <class T>
+void upload(GLuint vbo, std::size_t& capacity, const std::vector<T>& data) {
+    api.BindBuffer(GL_ARRAY_BUFFER, vbo);
+    std::size_t bytes = data.size() * sizeof(T);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) api.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+const void* offsetPointer(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (api.DeleteBuffers == nullptr) return;
+    for (ShapeMesh& m : shapes_) {
+        api.DeleteBuffers(1, &m.vbo);
+        api.DeleteBuffers(1, &m.ibo);
+        api.DeleteVertexArrays(1, &m.vao);
+    }
+    api.DeleteBuffers(1, &instanceVbo_);
+    api.DeleteBuffers(1, &groundVbo_);
+    api.DeleteVertexArrays(1, &groundVao_);
+    api.DeleteBuffers(1, &billboardVbo_);
+    api.DeleteVertexArrays(1, &billboardVao_);
+}
+
+bool SceneRenderer::init(bool gles, std::string* error) {
+    const std::string lighting = scene_shaders::kLighting;
+    if (!meshProgram_.build(gles, scene_shaders::kMeshVertex, lighting + scene_shaders::kMeshFragment,
+                            {{0, "aPosition"}, {1, "aNormal"}, {2, "iModel0"}, {3, "iModel1"}, {4, "iModel2"},
+                             {5, "iModel3"}, {6, "iColor"}, {7, "iEmission"}, {8, "iParams"}},
+                            error) ||
+        !groundProgram_.build(gles, scene_shaders::kGroundVertex, lighting + scene_shaders::kGroundFragment,
+                              {{0, "aPosition"}}, error) ||
+        !billboardProgram_.build(gles, scene_shaders::kBillboardVertex, scene_shaders::kBillboardFragment,
+                                 {{0, "aPosition"}, {1, "aCorner"}, {2, "aColor"}, {3, "aSoft"}}, error)) {
+        return false;
+    }
+    api.GenBuffers(1, &instanceVbo_);
+    for (int s = 0; s < engine::kShapeCount; ++s) {
+        MeshData data = buildShapeMesh(static_cast<engine::Shape>(s));
+        ShapeMesh& m = shapes_[static_cast<std::size_t>(s)];
+        api.GenVertexArrays(1, &m.vao);
+        api.GenBuffers(1, &m.vbo);
+        api.GenBuffers(1, &m.ibo);
+        api.BindVertexArray(m.vao);
+        api.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                       data.vertices.data(), GL_STATIC_DRAW);
+        api.EnableVertexAttribArray(0);
+        api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetPointer(offsetof(MeshVertex, position)));
+        api.EnableVertexAttribArray(1);
+        api.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetPointer(offsetof(MeshVertex, normal)));
+        api.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                       data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
+            api.EnableVertexAttribArray(a);
+            api.VertexAttribDivisor(a, 1);
+        }
+        api.BindVertexArray(0);
+    }
+    api.GenVertexArrays(1, &groundVao_);
+    api.GenBuffers(1, &groundVbo_);
+    api.BindVertexArray(groundVao_);
+    api.BindBuffer(GL_ARRAY_BUFFER, groundVbo_);
+    api.BufferData(GL_ARRAY_BUFFER, sizeof(float) * 18, nullptr, GL_DYNAMIC_DRAW);
+    api.EnableVertexAttribArray(0);
+    api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 3, nullptr);
+
+    api.GenVertexArrays(1, &billboardVao_);
+    api.GenBuffers(1, &billboardVbo_);
+    api.BindVertexArray(billboardVao_);
+    api.BindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(BillboardVertex));
+    api.EnableVertexAttribArray(0);
+    api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetPointer(offsetof(BillboardVertex, position)));
+    api.EnableVertexAttribArray(1);
+    api.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetPointer(offsetof(BillboardVertex, corner)));
+    api.EnableVertexAttribArray(2);
+    api.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offsetPointer(offsetof(BillboardVertex, color)));
+    api.EnableVertexAttribArray(3);
+    api.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, offsetPointer(offsetof(BillboardVertex, soft)));
+    api.BindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::setLighting(const ShaderProgram& program, const engine::RenderFrame& frame) const {
+    const engine::Camera& cam = *camera_;
+    glm::mat4 viewProj = cam.viewProjection();
+    api.UniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glm::vec3 toLight = -glm::normalize(frame.light.direction);
+    glm::vec3 light = frame.light.color * frame.light.intensity;
+    api.Uniform3f(program.uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
+    api.Uniform3f(program.uniform("uLightColor"), light.x, light.y, light.z);
+    api.Uniform3f(program.uniform("uAmbient"), frame.light.ambient.x, frame.light.ambient.y, frame.light.ambient.z);
+    api.Uniform3f(program.uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+    api.Uniform3f(program.uniform("uFogColor"), frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
+    float fogEnd = std::min(cam.farClip, frame.ground.extent * 1.2f);
+    api.Uniform2f(program.uniform("uFogRange"), fogEnd * 0.45f, fogEnd);
+}
+
+void SceneRenderer::drawGround(const engine::RenderFrame& frame) {
+    const engine::Ground& g = frame.ground;
+    if (!g.visible) return;
+    const float e = g.extent, y = g.height;
+    const float quad[18] = {-e, y, -e, e, y, -e, e, y, e, -e, y, -e, e, y, e, -e, y, e};
+    api.BindVertexArray(groundVao_);
+    api.BindBuffer(GL_ARRAY_BUFFER, groundVbo_);
+    api.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+    groundProgram_.use();
+    setLighting(groundProgram_, frame);
+    api.Uniform4f(groundProgram_.uniform("uGroundColor"), g.color.r, g.color.g, g.color.b, g.color.a);
+    api.Uniform4f(groundProgram_.uniform("uLineColor"), g.lineColor.r, g.lineColor.g, g.lineColor.b, g.lineColor.a);
+    api.Uniform1f(groundProgram_.uniform("uCellSize"), std::max(0.01f, g.cellSize));
+    api.Disable(GL_BLEND);
+    api.DepthMask(GL_TRUE);
+    api.DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void SceneRenderer::bindInstanceAttributes(std::size_t firstInstance) const {
+    // GL 3.3 / GLES 3.0 have no base instance, so each batch points the
+    // per-instance attributes at its own slice of the shared buffer.
+    api.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column) {
+        api.VertexAttribPointer(kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                offsetPointer(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+    }
+    api.VertexAttribPointer(kInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, stride, offsetPointer(base + offsetof(MeshInstance, color)));
+    api.VertexAttribPointer(kInstanceAttribute + 5, 4, GL_FLOAT, GL_FALSE, stride, offsetPointer(base + offsetof(MeshInstance, emission)));
+    api.VertexAttribPointer(kInstanceAttribute + 6, 4, GL_FLOAT, GL_FALSE, stride, offsetPointer(base + offsetof(MeshInstance, params)));
+}
+
+void SceneRenderer::drawMeshes(const engine::RenderFrame& frame) {
+    instances_.clear();
+    batches_.clear();
+    // Opaque items grouped by shape (stable, so equal shapes keep the list's
+    // order); transparent ones after them, farthest first.
+    std::vector<std::size_t> opaque, transparent;
+    std::vector<float> depth(frame.meshes.size(), 0.0f);
+    const glm::vec3 camPos = camera_->position, camFwd = camera_->forward();
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        const engine::Material& m = frame.meshes[i].material;
+        if (!m.isVisible()) continue;
+        if (m.isTransparent()) {
+            depth[i] = glm::dot(glm::vec3(frame.meshes[i].world[3]) - camPos, camFwd);
+            transparent.push_back(i);
+        } else {
+            opaque.push_back(i);
+        }
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [&](std::size_t a, std::size_t b) { return frame.meshes[a].shape < frame.meshes[b].shape; });
+    std::stable_sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    auto append = [&](const std::vector<std::size_t>& order, bool isTransparent) {
+        for (std::size_t i : order) {
+            const engine::MeshItem& item = frame.meshes[i];
+            const engine::Material& m = item.material;
+            glm::vec4 emission = m.effectiveEmission();
+            instances_.push_back({item.world, m.effectiveColor(), glm::vec4(glm::vec3(emission), m.dissolveAmount()),
+                                  glm::vec4(m.fresnelPower(), 0.0f, 0.0f, 0.0f)});
+            if (batches_.empty() || batches_.back().shape != item.shape || batches_.back().transparent != isTransparent) {
+                batches_.push_back({item.shape, instances_.size() - 1, 0, isTransparent});
+            }
+            ++batches_.back().count;
+        }
+    };
+    append(opaque, false);
+    append(transparent, true);
+    stats_.meshesDrawn = static_cast<int>(instances_.size());
+    if (instances_.empty()) return;
+    upload(instanceVbo_, instanceCapacity_, instances_);
+
+    meshProgram_.use();
+    setLighting(meshProgram_, frame);
+    for (const Batch& b : batches_) {
+        if (b.transparent) {
+            api.Enable(GL_BLEND);
+            api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            api.DepthMask(GL_FALSE);
+        } else {
+            api.Disable(GL_BLEND);
+            api.DepthMask(GL_TRUE);
+        }
+        const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(b.shape)];
+        api.BindVertexArray(mesh.vao);
+        bindInstanceAttributes(b.first);
+        api.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.meshDrawCalls;
+    }
+    api.DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
+    billboards_.clear();
+    const engine::Camera& cam = *camera_;
+    const glm::vec3 right = cam.right(), up = cam.up(), camPos = cam.position, camFwd = cam.forward();
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color, float soft, bool round) {
+        // a,b,c,d counter-clockwise; corners span -1..1 across the quad
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const glm::vec3 points[4] = {a, b, c, d};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            glm::vec2 corner = round ? corners[i] : glm::vec2(0.0f, corners[i].y);
+            billboards_.push_back({points[i], corner, color, soft});
+        }
+    };
+    for (const engine::LineItem& line : frame.lines) {
+        std::size_t n = line.points.size();
+        std::size_t segments = line.loop ? n : (n > 0 ? n - 1 : 0);
+        for (std::size_t s = 0; s < segments; ++s) {
+            glm::vec3 p0 = line.points[s], p1 = line.points[(s + 1) % n];
+            glm::vec3 dir = p1 - p0;
+            glm::vec3 toCam = camPos - (p0 + p1) * 0.5f;
+            glm::vec3 side = glm::cross(dir, toCam);
+            if (glm::dot(side, side) < 1e-12f) continue;
+            side = glm::normalize(side) * (line.width * 0.5f);
+            quad(p0 - side, p1 - side, p1 + side, p0 + side, line.color, 0.0f, false);
+        }
+    }
+    // Blended particles are sorted far to near; additive ones do not need it.
+    std::vector<std::size_t> blended, additive;
+    for (std::size_t i = 0; i < frame.particles.size(); ++i) (frame.particles[i].additive ? additive : blended).push_back(i);
+    auto depthOf = [&](std::size_t i) { return glm::dot(frame.particles[i].position - camPos, camFwd); };
+    std::stable_sort(blended.begin(), blended.end(), [&](std::size_t a, std::size_t b) { return depthOf(a) > depthOf(b); });
+    auto addParticles = [&](const std::vector<std::size_t>& order) {
+        for (std::size_t i : order) {
+            const engine::ParticleItem& p = frame.particles[i];
+            glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, p.color, 1.0f, true);
+        }
+    };
+    addParticles(blended);
+    std::size_t blendedEnd = billboards_.size();
+    addParticles(additive);
+    stats_.billboardQuads = static_cast<int>(billboards_.size() / 6);
+    if (billboards_.empty()) return;
+
+    upload(billboardVbo_, billboardCapacity_, billboards_);
+    billboardProgram_.use();
+    glm::mat4 viewProj = cam.viewProjection();
+    api.UniformMatrix4fv(billboardProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    api.BindVertexArray(billboardVao_);
+    api.Enable(GL_BLEND);
+    api.DepthMask(GL_FALSE);
+    api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blendedEnd > 0) api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blendedEnd));
+    if (billboards_.size() > blendedEnd) {
+        api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(blendedEnd), static_cast<GLsizei>(billboards_.size() - blendedEnd));
+    }
+    api.DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawContactShadows(const engine::RenderFrame& frame) {
+    const engine::Ground& g = frame.ground;
+    if (!g.visible || !g.contactShadows || g.shadowStrength <= 0.0f) return;
+    billboards_.clear();
+    constexpr float kMaxHeight = 3.0f;  // higher items cast nothing
+    for (const engine::MeshItem& item : frame.meshes) {
+        if (item.shape == engine::Shape::Plane || item.shape == engine::Shape::Quad) continue;
+        const engine::Material& m = item.material;
+        if (!m.isVisible() || m.isTransparent()) continue;
+        glm::vec3 centre(item.world[3]);
+        float halfHeight = glm::length(glm::vec3(item.world[1])) * 0.5f;
+        float lift = centre.y - halfHeight - g.height;
+        if (lift > kMaxHeight || centre.y < g.height) continue;
+        float radius = std::max(glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[2]))) * 0.62f;
+        float alpha = g.shadowStrength * (1.0f - std::max(0.0f, lift) / kMaxHeight);
+        const glm::vec4 color(0.05f, 0.07f, 0.08f, alpha);
+        const float y = g.height + 0.02f;
+        const glm::vec3 a(centre.x - radius, y, centre.z - radius), b(centre.x + radius, y, centre.z - radius),
+            c(centre.x + radius, y, centre.z + radius), d(centre.x - radius, y, centre.z + radius);
+        const glm::vec3 points[4] = {a, b, c, d};
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3}) billboards_.push_back({points[i], corners[i], color, 1.0f});
+    }
+    if (billboards_.empty()) return;
+    upload(billboardVbo_, billboardCapacity_, billboards_);
+    billboardProgram_.use();
+    glm::mat4 viewProj = camera_->viewProjection();
+    api.UniformMatrix4fv(billboardProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    api.BindVertexArray(billboardVao_);
+    api.Enable(GL_BLEND);
+    api.DepthMask(GL_FALSE);
+    api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboards_.size()));
+    api.DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw(const engine::RenderFrame& frame, const engine::Camera& camera) {
+    stats_ = {};
+    camera_ = &camera;
+    api.Enable(GL_DEPTH_TEST);
+    api.DepthFunc(GL_LEQUAL);
+    // Culling stays off: shells and quads are seen from both sides, and the
+    // left-handed world flips the winding of mirrored items anyway.
+    api.Disable(GL_CULL_FACE);
+    drawGround(frame);
+    drawContactShadows(frame);
+    drawMeshes(frame);
+    drawBillboards(frame);
+    camera_ = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The world passes of a frame: ground, lit meshes (opaque batched by shape and
+// drawn instanced, transparent ones sorted back to front), then lines and
+// particles as camera-facing quads.
+#include <GL/glcorearb.h>
+
+#include <array>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_frame.h"
+#include "platform/render/shader.h"
+
+namespace platform {
+
+struct MeshInstance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 emission;  // a = dissolve amount
+    glm::vec4 params;    // x = fresnel power
+};
+
+struct BillboardVertex {
+    glm::vec3 position;
+    glm::vec2 corner;
+    glm::vec4 color;
+    float soft;
+};
+
+struct SceneStats {
+    int meshDrawCalls = 0;
+    int meshesDrawn = 0;
+    int billboardQuads = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool init(bool gles, std::string* error);
+    // `camera` replaces frame.camera (the renderer fits its viewport to the framebuffer).
+    void draw(const engine::RenderFrame& frame, const engine::Camera& camera);
+    const SceneStats& stats() const { return stats_; }
+
+private:
+    struct ShapeMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Batch {
+        engine::Shape shape;
+        std::size_t first, count;
+        bool transparent;
+    };
+    void setLighting(const ShaderProgram& program, const engine::RenderFrame& frame) const;
+    const engine::Camera* camera_ = nullptr;  // valid during draw() only
+    void drawGround(const engine::RenderFrame& frame);
+    void drawMeshes(const engine::RenderFrame& frame);
+    void drawBillboards(const engine::RenderFrame& frame);
+    void drawContactShadows(const engine::RenderFrame& frame);
+    void bindInstanceAttributes(std::size_t firstInstance) const;
+
+    ShaderProgram meshProgram_, groundProgram_, billboardProgram_;
+    std::array<ShapeMesh, engine::kShapeCount> shapes_{};
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint groundVao_ = 0, groundVbo_ = 0;
+    GLuint billboardVao_ = 0, billboardVbo_ = 0;
+    std::size_t billboardCapacity_ = 0;
+    std::vector<MeshInstance> instances_;
+    std::vector<Batch> batches_;
+    std::vector<BillboardVertex> billboards_;
+    SceneStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/render/world_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec3.hpp>
+#include <numbers>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+void healthBar(const engine::WorldUiItem& item, glm::vec2 at, float scale, engine::CanvasList& out) {
+    glm::vec2 size = item.size * scale;
+    engine::Rect back{at - size * 0.5f, size};
+    float radius = size.y * 0.5f;
+    out.panel({back, item.backColor, radius, 0.0f});
+    float inset = std::max(1.0f, size.y * 0.18f);
+    engine::Rect inner{back.position + glm::vec2(inset), size - glm::vec2(inset * 2.0f)};
+    out.image({inner, engine::Icon::None, item.color, radius - inset, 0.0f, engine::FillMethod::Horizontal,
+               std::clamp(item.fill, 0.0f, 1.0f)});
+    if (item.icon != engine::Icon::None) {
+        float s = size.y * 1.8f;
+        glm::vec2 badge(back.position.x - s * 0.6f, at.y);
+        out.image({{badge - glm::vec2(s * 0.5f), glm::vec2(s)}, engine::Icon::Circle, item.backColor});
+        out.image({{badge - glm::vec2(s * 0.35f), glm::vec2(s * 0.7f)}, item.icon, item.color});
+    }
+}
+
+void text(const engine::WorldUiItem& item, glm::vec2 at, float scale, bool bold, engine::CanvasList& out) {
+    float size = item.textSize * scale * item.scale;
+    glm::vec2 box(std::max(size * 12.0f, 400.0f), size * 1.5f);
+    engine::CanvasText t;
+    t.rect = {at - box * 0.5f, box};
+    t.text = item.text;
+    t.size = size;
+    t.color = item.color;
+    t.align = engine::HorizontalAlign::Center;
+    t.verticalAlign = engine::VerticalAlign::Middle;
+    t.bold = bold;
+    t.wrap = false;
+    t.shadowColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.7f * item.color.a);
+    out.text(t);
+}
+
+void marker(const engine::WorldUiItem& item, glm::vec2 at, float scale, float rotation, engine::CanvasList& out) {
+    glm::vec2 size = item.size * scale * item.scale;
+    engine::Icon icon = item.icon == engine::Icon::None ? engine::Icon::Diamond : item.icon;
+    out.image({{at - size * 0.5f, size}, icon, item.color, 0.0f, rotation});
+}
+
+}  // namespace
+
+void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, engine::CanvasList& out) {
+    struct Placed {
+        const engine::WorldUiItem* item;
+        glm::vec2 at;
+        float depth;
+        bool onEdge;
+        float edgeRotation;
+    };
+    std::vector<Placed> placed;
+    const glm::vec2 view = cam.viewportSize;
+    for (const engine::WorldUiItem& item : frame.worldUi) {
+        glm::vec3 s = cam.worldToScreen(item.worldPosition);
+        glm::vec2 at = glm::vec2(s) + item.screenOffset * frame.uiScale;
+        bool behind = s.z <= cam.nearClip;
+        bool outside = behind || at.x < 0.0f || at.y < 0.0f || at.x > view.x || at.y > view.y;
+        if (item.kind == engine::WorldUiKind::Marker && item.clampToScreen && outside) {
+            // Direction from the screen centre towards the target, mirrored when it is behind us.
+            glm::vec2 centre = view * 0.5f;
+            glm::vec2 dir = glm::vec2(s) - centre;
+            if (behind) dir = -dir;
+            if (glm::dot(dir, dir) < 1e-6f) dir = {0.0f, 1.0f};
+            // Room for the chevron drawn outside the marker, towards the edge.
+            glm::vec2 margin = item.size * frame.uiScale * 1.1f;
+            glm::vec2 half = centre - margin;
+            float t = std::min(std::abs(half.x / (dir.x == 0.0f ? 1e-6f : dir.x)), std::abs(half.y / (dir.y == 0.0f ? 1e-6f : dir.y)));
+            float rotation = std::atan2(dir.y, dir.x) * 180.0f / std::numbers::pi_v<float>;
+            placed.push_back({&item, centre + dir * t, 1e9f, true, rotation});
+            continue;
+        }
+        if (behind) continue;
+        placed.push_back({&item, at, s.z, false, 0.0f});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    for (const Placed& p : placed) {
+        const engine::WorldUiItem& item = *p.item;
+        switch (item.kind) {
+            case engine::WorldUiKind::HealthBar: healthBar(item, p.at, frame.uiScale, out); break;
+            case engine::WorldUiKind::Label: text(item, p.at, frame.uiScale, false, out); break;
+            case engine::WorldUiKind::DamageNumber: text(item, p.at, frame.uiScale, true, out); break;
+            case engine::WorldUiKind::Marker:
+                if (p.onEdge) {
+                    // A chevron pointing at the target, with the marker's own shape inside the ring.
+                    glm::vec2 size = item.size * frame.uiScale;
+                    float a = glm::radians(p.edgeRotation);
+                    glm::vec2 tip = p.at + glm::vec2(std::cos(a), std::sin(a)) * size.x * 0.75f;
+                    out.image({{tip - size * 0.3f, size * 0.6f}, engine::Icon::Chevron, item.color, 0.0f, p.edgeRotation});
+                }
+                marker(item, p.at, frame.uiScale, 0.0f, out);
+                break;
+        }
+    }
+}
+
+}  // namespace platform
