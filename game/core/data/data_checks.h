@@ -1,0 +1,7 @@
+#pragma once
+// The requirements on the authored data beyond types and ids: table sizes,
+// references between assets, and the counts the game code relies on.
+#include "game/core/data/data_problems.h"
+#include "game/core/data/game_database.h"
+
+void checkDataConsistency(const GameDatabase& database, DataCheckReport& report);
