@@ -41,6 +41,17 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 
+    // The first live, active and enabled entry that `pred` accepts. The
+    // predicate must not enable or disable components of this kind.
+    template <class Pred> T* findFirst(const Engine& engine, Pred&& pred) const {
+        for (const ComponentId id : entries_) {
+            Component* c = engine.component(id);
+            if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (pred(static_cast<T&>(*c))) return static_cast<T*>(c);
+        }
+        return nullptr;
+    }
+
     // Visits a snapshot, so the visitor may enable, disable or destroy any
     // component (its own included); components disabled or destroyed during
     // the visit are skipped, ones enabled during it wait for the next visit.
