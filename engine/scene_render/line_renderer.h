@@ -26,6 +26,9 @@ public:
     void setPositions(std::vector<glm::vec3> points) { points_ = std::move(points); }
     const std::vector<glm::vec3>& positions() const { return points_; }
 
+    bool isShown() const { return enabled(); }
+    void setShown(bool shown) { setEnabled(shown); }
+
     // World space (default) or relative to the object.
     bool useWorldSpace = true;
     float width = 0.1f;
