@@ -22,7 +22,8 @@ Animator::Animator(const Animator& other)
       entries_(other.entries_),
       speed_(other.speed_),
       applyRootMotion_(other.applyRootMotion_),
-      unscaledTime_(other.unscaledTime_) {}
+      unscaledTime_(other.unscaledTime_),
+      keepStateOnDisable_(other.keepStateOnDisable_) {}
 
 void Animator::onEnable() { AnimatorSystem::of(engine()).registry().add(*this); }
 
@@ -30,6 +31,7 @@ void Animator::onDisable() {
     if (auto* system = engine().findSystem<AnimatorSystem>()) system->registry().remove(engine(), *this);
     // A pooled model shown again plays from its entry state with fresh
     // parameters (a turret's assembly, a unit's idle), as if just created.
+    if (keepStateOnDisable_) return;
     rebind();
     for (auto& p : parameters_) {
         if (const AnimatorParameter* authored = controller_ ? controller_->findParameter(p.hash) : nullptr) {

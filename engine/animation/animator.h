@@ -131,6 +131,12 @@ public:
     bool usesUnscaledTime() const { return unscaledTime_; }
     void setUsesUnscaledTime(bool unscaled) { unscaledTime_ = unscaled; }
 
+    // Off (the default): disabling the animator or hiding its object puts
+    // it back to its entry states with default parameters, so a pooled
+    // model shown again plays from the start. On: it resumes where it was.
+    bool keepsStateOnDisable() const { return keepStateOnDisable_; }
+    void setKeepsStateOnDisable(bool keep) { keepStateOnDisable_ = keep; }
+
     // Every layer back to its default state at time 0, triggers cleared
     // (parameters keep their values).
     void rebind();
@@ -194,6 +200,7 @@ private:
     float speed_ = 1.0f;
     bool applyRootMotion_ = false;
     bool unscaledTime_ = false;
+    bool keepStateOnDisable_ = false;
     std::int32_t registrySlot_ = -1;
 };
 

@@ -120,6 +120,15 @@ TEST_F(AnimatorTest, InactiveAnimatorDoesNotAdvanceAndStartsAfreshWhenShownAgain
     animator->gameObject().setActive(true);
     EXPECT_TRUE(animator->currentState(1).isName("empty"));  // a pooled model replays its entry state
     EXPECT_EQ(animator->currentState(1).normalizedTime, 0.0f);
+
+    animator->setKeepsStateOnDisable(true);
+    animator->play("shoot", 1);
+    animator->setFloat("Blend", 0.7f);
+    eng->runFrames(1);
+    animator->setEnabled(false);
+    animator->setEnabled(true);
+    EXPECT_TRUE(animator->currentState(1).isName("shoot"));
+    EXPECT_FLOAT_EQ(animator->getFloat("Blend"), 0.7f);
 }
 
 TEST_F(AnimatorTest, CrossFadeQueriesDuringAndAfterTheFade) {
@@ -230,9 +239,10 @@ TEST_F(AnimatorTest, HandlersMayReenterOrHideTheirObject) {
     auto& other = eng->createObject("unit");
     auto& a = other.addComponent<Animator>(heroController());
     other.addComponent<EventLog>().onEvent = [&](const AnimationEvent&) { eng->destroyImmediate(other); };
+    const engine::ObjectId otherId = other.id();
     a.play("shoot", 1);
     eng->runFrames(3);
-    EXPECT_EQ(eng->object(other.id()), nullptr);
+    EXPECT_EQ(eng->object(otherId), nullptr);
 }
 
 TEST_F(AnimatorTest, StateHashIsTheConstHash) {

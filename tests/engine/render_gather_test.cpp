@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/light.h"
+#include "engine/scene_render/material_properties.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
@@ -108,7 +109,11 @@ TEST_F(RenderGatherTest, MaterialSwapShowsTheFlashAndComesBack) {
     body.setMaterial(normal);
     EXPECT_TRUE(body.showsMaterial(normal));
     normal->setFloat("_DissolveAmount", 0.25f);  // edits of the kept instance show
-    EXPECT_FLOAT_EQ(gather().meshes.at(0).material.dissolveAmount(), 0.25f);
+    setTextureScale(*normal, "_MainTex", {3.0f, 1.0f});
+    const MeshItem shown = gather().meshes.at(0);
+    EXPECT_FLOAT_EQ(shown.material.dissolveAmount(), 0.25f);
+    EXPECT_EQ(textureScale(shown.material, "_MainTex"), glm::vec2(3.0f, 1.0f));
+    EXPECT_EQ(textureScale(shown.material, "_Noise"), glm::vec2(1.0f, 1.0f));
 
     // Copies of a template each get their own instance.
     auto& tmpl = eng->createTemplate("tmpl");
