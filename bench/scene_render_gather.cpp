@@ -12,6 +12,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_system.h"
 #include "engine/engine.h"
+#include "engine/hash.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/scene_render/render_gather_system.h"
@@ -63,7 +64,7 @@ std::unique_ptr<Fight> buildFight() {
 }
 
 void crossFadeSome(Fight& fight, int frame) {
-    static const std::int32_t kStates[] = {animatorHash("Walk"), animatorHash("Attack Light"), animatorHash("Die")};
+    static constexpr std::int32_t kStates[] = {animatorHash("Walk"), animatorHash("Attack Light"), animatorHash("Die")};
     // A tenth of the units change state each frame.
     for (std::size_t i = static_cast<std::size_t>(frame % 10); i < fight.animators.size(); i += 10) {
         fight.animators[i]->crossFadeInFixedTime(kStates[(i + static_cast<std::size_t>(frame)) % 3], 0.1f, 0);

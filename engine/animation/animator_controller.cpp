@@ -81,6 +81,13 @@ void AnimatorController::addEvent(AnimatorState& state, AnimationEvent event) {
     state.events.insert(at, std::move(event));
 }
 
+bool AnimatorController::addEvent(int layer, std::string_view stateName, AnimationEvent event) {
+    const int index = findState(layer, animatorHash(stateName));
+    if (index < 0) return false;
+    addEvent(layers_[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(index)], std::move(event));
+    return true;
+}
+
 void AnimatorController::setDefaultState(int layer, std::string_view stateName) {
     const int index = findState(layer, animatorHash(stateName));
     if (index >= 0) layers_.at(static_cast<std::size_t>(layer)).defaultState = index;

@@ -73,13 +73,15 @@ public:
     const std::string& name() const { return name_; }
 
     // Building. addLayer returns the new layer's index; addState its state,
-    // whose events and motion may be filled in before the controller is shared.
+    // whose events and motion may be filled in before the controller is
+    // shared. The reference lasts until the next addState on that layer.
     int addLayer(std::string name, float weight = 1.0f);
     // The motion defaults to motionForStateName(name).
     AnimatorState& addState(int layer, std::string name, float length, bool loop);
     AnimatorState& addState(int layer, std::string name, float length, bool loop, ProceduralMotion motion);
-    // Keeps the state's events sorted.
+    // Keeps the state's events sorted. By name: false when there is no such state.
     void addEvent(AnimatorState& state, AnimationEvent event);
+    bool addEvent(int layer, std::string_view stateName, AnimationEvent event);
     void setDefaultState(int layer, std::string_view stateName);
     void addParameter(std::string name, AnimatorParameterType type);
     void addFloat(std::string name, float value = 0.0f);

@@ -35,9 +35,10 @@ std::shared_ptr<AnimatorController> heroController() {
     c->addLayer("Base Layer");
     c->addLayer("Upper");
     c->addState(0, "idle", 1.0f, true);
-    auto& walk = c->addState(0, "walk", 0.8f, true);
-    c->addEvent(walk, AnimationEvent{0.4f, "Step", 0, 0.0f, {}});
+    c->addState(0, "walk", 0.8f, true);
     c->addState(0, "death", 1.2f, false);
+    EXPECT_TRUE(c->addEvent(0, "walk", AnimationEvent{0.4f, "Step", 0, 0.0f, {}}));
+    EXPECT_FALSE(c->addEvent(1, "walk", AnimationEvent{}));
     c->addState(1, "empty", 1.0f, true);
     auto& shoot = c->addState(1, "shoot", 0.3f, false);
     c->addEvent(shoot, AnimationEvent{0.1f, "FireAnimationTrigger", 1, 0.0f, {}});
