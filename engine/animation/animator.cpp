@@ -66,6 +66,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     for (int l = 0; l < controller_->layerCount(); ++l) {
         LayerRuntime& layer = layers_[static_cast<std::size_t>(l)];
         const AnimatorLayer& authored = controller_->layer(l);
+        layer.weight = authored.weight;
         bool kept = false;
         if (old && static_cast<std::size_t>(l) < oldLayers.size()) {
             // Keep playing the same state: the dominant one of the old layer.
@@ -106,10 +107,24 @@ const AnimatorState* Animator::stateOf(int layer, const Playing& p) const {
 
 int Animator::layerIndex(std::string_view layerName) const { return controller_ ? controller_->findLayer(layerName) : -1; }
 
+bool Animator::hasState(int layer, std::int32_t stateHash) const {
+    return controller_ && controller_->findState(layer, stateHash) >= 0;
+}
+
+float Animator::layerWeight(int layer) const {
+    return layer >= 0 && layer < layerCount() ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+}
+
+void Animator::setLayerWeight(int layer, float weight) {
+    if (layer >= 0 && layer < layerCount()) layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
 void Animator::rebind() {
     for (int l = 0; l < layerCount(); ++l) {
         LayerRuntime& layer = layers_[static_cast<std::size_t>(l)];
+        const float weight = layer.weight;
         layer = LayerRuntime{};
+        layer.weight = weight;
         const AnimatorLayer& authored = controller_->layer(l);
         if (!authored.states.empty()) enter(layer.current, l, authored.defaultState, 0.0f);
     }
@@ -239,7 +254,7 @@ Animator::LayerView Animator::layerView(int layer) const {
     const LayerRuntime& l = layers_[static_cast<std::size_t>(layer)];
     v.current = stateOf(layer, l.current);
     v.currentTime = l.current.time;
-    v.weight = controller_->layer(layer).weight;
+    v.weight = l.weight;
     if (l.fading) {
         v.next = stateOf(layer, l.next);
         v.nextTime = l.next.time;

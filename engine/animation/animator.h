@@ -64,6 +64,11 @@ public:
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
     int layerCount() const { return static_cast<int>(layers_.size()); }
     int layerIndex(std::string_view layerName) const;
+    bool hasState(int layer, std::int32_t stateHash) const;
+    // Starts at the layer's authored weight; only the procedural motion
+    // reads it (a layer at 0 still plays and fires its events).
+    float layerWeight(int layer) const;
+    void setLayerWeight(int layer, float weight);
 
     // --- playing ----------------------------------------------------------
     // layer -1: the first layer holding the state. Unknown states (or
@@ -169,6 +174,7 @@ private:
         Playing current;
         Playing next;
         bool fading = false;
+        float weight = 1.0f;
         float fadeDuration = 0.0f;  // seconds
         float fadeElapsed = 0.0f;
     };

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/animator.h"
@@ -244,6 +245,19 @@ TEST_F(AnimatorTest, HandlersMayReenterOrHideTheirObject) {
     a.play("shoot", 1);
     eng->runFrames(3);
     EXPECT_EQ(eng->object(otherId), nullptr);
+}
+
+TEST(ProceduralMotion, GuessedFromWholeWordsOfTheStateName) {
+    using engine::ProceduralMotion;
+    const std::pair<const char*, ProceduralMotion> cases[] = {
+        {"walk", ProceduralMotion::Walk},         {"Walk Aggressive", ProceduralMotion::Walk},
+        {"Move", ProceduralMotion::Walk},         {"Die", ProceduralMotion::Death},
+        {"death", ProceduralMotion::Death},       {"Soldier Idle", ProceduralMotion::Idle},
+        {"Recoil Left", ProceduralMotion::Shoot}, {"shoot", ProceduralMotion::Shoot},
+        {"Normal Attack 1", ProceduralMotion::Attack}, {"Assembly", ProceduralMotion::Assemble},
+        {"empty", ProceduralMotion::None},
+    };
+    for (const auto& [name, motion] : cases) EXPECT_EQ(engine::motionForStateName(name), motion) << name;
 }
 
 TEST_F(AnimatorTest, StateHashIsTheConstHash) {

@@ -117,7 +117,9 @@ public:
             const glm::vec3 p(3.0f * std::cos(angle), 0.0f, 3.0f * std::sin(angle));
             root.transform().setPosition(p);
             root.transform().setForward(glm::vec3(-std::sin(angle), 0.0f, std::cos(angle)));
-        } else if (DemoUnit* target = nearest()) {
+        }
+        // The shooter aims: while it has a target it faces it, walking or not.
+        if (DemoUnit* target = nearest()) {
             const glm::vec3 to = target->transform().position() - root.transform().position();
             root.transform().setForward(glm::normalize(glm::vec3(to.x, 0, to.z)));
         }
