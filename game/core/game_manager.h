@@ -104,10 +104,16 @@ public:
     void OnWorldComplete();
 
     // --- notifications ---
-    // Schedules the two return notifications unless earlier ones are pending.
+    // Schedules the 6-hour and the 24-hour return notification, each unless
+    // an earlier one of its kind is still pending.
     void ScheduleInitNotifications();
+    // Forgets the type's earlier id (without cancelling it), schedules
+    // through the service, keeps the new id and saves the meta file. With no
+    // service nothing is scheduled and no id is kept; the file is still saved.
     void ScheduleNotification(NotificationType notificationType, std::string_view title, std::string_view text,
                               std::int32_t hour, std::int32_t minute, std::int32_t seconds);
+    // Bound to the service's permission event while enabled: schedules the
+    // return notifications one second later.
     void OnApplicationNotificationAllowed();
 
 private:

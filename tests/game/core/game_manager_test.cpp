@@ -1,6 +1,7 @@
 // The game manager's life cycle, loading, currencies and display refreshes.
 #include <gtest/gtest.h>
 
+#include "game/core/game_scenes.h"
 #include "game_manager_test_support.h"
 
 namespace {
@@ -202,6 +203,21 @@ TEST_F(GameManagerTest, SecondManagerDestroysItselfAndTheFirstSurvivesSceneLoads
     std::vector<GameManager*> managers;
     eng->findAllActive(managers);
     EXPECT_EQ(managers.size(), 1u);
+}
+
+TEST_F(GameManagerTest, BootstrapSceneStartsTheGameManagerWithItsNotificationService) {
+    registerGameScenes(*eng);
+    eng->scenes().loadScene(0);
+
+    GameManager* gm = GameManager::GetInstance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(files.saved, kSixFilesInOrder);
+    ASSERT_NE(gm->mobileNotificationController.get(), nullptr);
+    // Both outlive the next scene: the world scenes reach them too.
+    eng->scenes().registerScene(2, "Menu", [](engine::Engine& e) { e.createObject("Menu"); });
+    eng->scenes().loadScene(2);
+    EXPECT_EQ(GameManager::GetInstance(), gm);
+    EXPECT_NE(gm->mobileNotificationController.get(), nullptr);
 }
 
 TEST_F(GameManagerTest, InstanceIsClearedOnDestroyAndByTheStaticReset) {
