@@ -2,6 +2,8 @@
 // return notifications.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "engine/analytics.h"
@@ -16,6 +18,7 @@ constexpr std::int32_t kMaxInt = 2147483647;
 
 struct XpCase {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& out, const XpCase& c) { return out << c.name; }
     std::int32_t level, xp, grant;
     std::int32_t expectedLevel, expectedXp;
 };
@@ -55,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct WorldCase {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& out, const WorldCase& c) { return out << c.name; }
     std::int32_t world, area;
     std::int32_t expectedWorld;
 };
@@ -70,6 +74,8 @@ TEST_P(WorldCompletion, AdvancesToTheNextWorldAtAreaOne) {
     gm.OnWorldComplete();
 
     EXPECT_TRUE(gm.isWorldComplete);
+    EXPECT_EQ(gm.GetPlayerData().currentWorldId, c.expectedWorld);
+    EXPECT_EQ(gm.GetPlayerData().currentAreaId, 1);
     const auto saved = SaveLoadManager::LoadPlayerData();
     EXPECT_EQ(saved->currentWorldId, c.expectedWorld);
     EXPECT_EQ(saved->currentAreaId, 1);
@@ -118,6 +124,7 @@ TEST_F(GameManagerTest, GrantRewardGrantsEachEntryInOrder) {
 
 struct SlotCase {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& out, const SlotCase& c) { return out << c.name; }
     std::vector<std::int32_t> taken;
     std::optional<std::int32_t> newSlot;  // nothing: the chest is skipped
 };

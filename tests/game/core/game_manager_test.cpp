@@ -1,6 +1,8 @@
 // The game manager's life cycle, loading, currencies and display refreshes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/core/game_scenes.h"
 #include "game_manager_test_support.h"
 
@@ -13,6 +15,7 @@ const std::vector<std::string> kSixFilesInOrder = {"preference.dat", "economy.da
 
 struct FreshInstallCase {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& out, const FreshInstallCase& c) { return out << c.name; }
     bool isDebug;
     int worldForTest;
     EconomyData economy;
@@ -55,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                                        1000, 5, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameManagerTest, SavesGoToTheDataFolderInUse) {
+    const std::string other = folder + "/profile";
+    engine::setDataFolderOverride(other);  // e.g. the app's --data-dir
+
+    GameManager& gm = createManager();
+    gm.UpdateCoinAmount(3);
+
+    EXPECT_TRUE(std::filesystem::exists(other + "/economy.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/economy.dat"));
+    EXPECT_EQ(SaveLoadManager::LoadEconomyData()->coinCount, 3);
+}
+
 TEST_F(GameManagerTest, SavedRecordsLoadBackInAFreshEngineWithoutRewriting) {
     GameManager& first = createManager();
     first.UpdateCoinAmount(250);
@@ -93,6 +108,7 @@ TEST_F(GameManagerTest, SavedRecordsLoadBackInAFreshEngineWithoutRewriting) {
 
 struct TokenStep {
     const char* name;
+    friend std::ostream& operator<<(std::ostream& out, const TokenStep& c) { return out << c.name; }
     void (*act)(GameManager&);
     int live;
     int saved;
