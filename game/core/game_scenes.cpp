@@ -1,6 +1,8 @@
 #include "game/core/game_scenes.h"
 
 #include "engine/engine.h"
+#include "game/core/game_manager.h"
+#include "game/services/mobile_notification_controller.h"
 
 namespace {
 
@@ -8,6 +10,11 @@ namespace {
 // are added to it as they are built.
 void buildBootstrapScene(engine::Engine& engine) {
     engine.createObject("Bootstrap");
+    // Persistent managers: created here once, they outlive every later scene.
+    auto& notifications = engine.createObject("MobileNotificationController").addComponent<MobileNotificationController>();
+    engine.markPersistent(notifications.gameObject());
+    auto& gameManager = engine.createObject("GameManager").addComponent<GameManager>();
+    gameManager.mobileNotificationController = notifications;
 }
 
 }  // namespace
