@@ -249,3 +249,17 @@ TEST_F(GameManagerTest, InstanceIsClearedOnDestroyAndByTheStaticReset) {
 }
 
 }  // namespace
+
+// The world reaches the game manager through its link interface; the real
+// manager must be the one it finds, or every payment and token save in a
+// world would silently do nothing.
+TEST_F(GameManagerTest, WorldFindsTheRealManagerThroughItsLink) {
+    EXPECT_EQ(GameManagerLink::Get(), nullptr);
+    GameManager& gm = createManager();
+    IGameManager* link = GameManagerLink::Get();
+    ASSERT_EQ(link, static_cast<IGameManager*>(&gm));
+    link->UpdateCoinAmount(25);
+    EXPECT_EQ(gm.GetCoinAmount(), 25);
+    link->SetIsWorldComplete(true);
+    EXPECT_TRUE(gm.isWorldComplete);
+}
