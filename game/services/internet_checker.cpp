@@ -37,7 +37,8 @@ engine::Routine InternetChecker::Ping(AsyncResult<bool> task) {
         if (!engine::isLoopbackAddress(address)) continue;
         engine::EchoRequest echo{address, _echoPort};
         float budget = Timeout;
-        while (!echo.isDone() && budget > 0.0f) {
+        // The tolerance keeps float steps (0.3 - 3 x 0.1 > 0) from adding a poll.
+        while (!echo.isDone() && budget > 1e-3f) {
             budget -= kPollSeconds;
             co_await engine::WaitRealSeconds{kPollSeconds};
         }

@@ -43,8 +43,9 @@ public:
     // as the template; hidden either way: the caller places and shows it.
     engine::GameObject& GetObject(const engine::GameObject& obj);
     // `Reset` runs at once; with killTime 0 the object is stored now,
-    // otherwise killTime seconds later unless it is deactivated first. A
-    // missing object: nothing at all.
+    // otherwise killTime seconds later unless it is deactivated first (an
+    // object that is already hidden is stored now). A later timed return
+    // replaces a pending one. A missing object: nothing at all.
     void ReturnToPool(engine::GameObject* obj, float killTime = 0.0f, std::function<void()> Reset = {});
     // Hides and queues the object under its current name; nothing for a
     // missing or dying object, and only the hiding for one already held.

@@ -19,24 +19,36 @@ namespace {
 // A listener of our own on an ephemeral loopback port, counting connections.
 class LoopbackListener {
 public:
-    LoopbackListener() {
+    explicit LoopbackListener(int backlog = 8) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd_, 8) == 0;
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd_, backlog) == 0;
         socklen_t len = sizeof addr;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
     }
     ~LoopbackListener() {
+        if (filler_ >= 0) ::close(filler_);
         if (fd_ >= 0) ::close(fd_);
+    }
+    // With a backlog of 0, fills the accept queue (nobody accepts): later
+    // connection attempts stay unanswered, like a host that does not reply.
+    void stall() {
+        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port_);
+        ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     }
     bool ok() const { return ok_; }
     std::uint16_t port() const { return port_; }
 
 private:
     int fd_ = -1;
+    int filler_ = -1;
     bool ok_ = false;
     std::uint16_t port_ = 0;
 };
@@ -93,6 +105,37 @@ TEST_F(InternetCheckerTest, ALoopbackListenerAnswersAfterARefusedEntry) {
     }
     // The budget is not used up by a check: a second one gets it whole.
     EXPECT_FLOAT_EQ(checker->Timeout, 1.0f);
+}
+
+TEST_F(InternetCheckerTest, UnansweredAddressesUseTheirBudgetEachThenFalse) {
+    LoopbackListener listener(0);
+    ASSERT_TRUE(listener.ok());
+    listener.stall();
+    checker->_echoPort = listener.port();
+    checker->Timeout = 0.3f;
+    const double start = eng->time().unscaledTime();
+    const AsyncResult<bool> r = checker->CheckNetwork();
+    ASSERT_TRUE(await(r));
+    EXPECT_FALSE(r.result());
+    EXPECT_EQ(checker->_counter, 2);
+    // Both addresses waited their whole 0.3 s (polled every 0.1 s).
+    const double waited = eng->time().unscaledTime() - start;
+    EXPECT_GT(waited, 0.55);
+    EXPECT_LT(waited, 0.8);
+}
+
+TEST_F(InternetCheckerTest, ACheckStoppedByDeactivationAnswersFalse) {
+    LoopbackListener listener(0);
+    ASSERT_TRUE(listener.ok());
+    listener.stall();
+    checker->_echoPort = listener.port();
+    const AsyncResult<bool> r = checker->CheckNetwork();
+    eng->step();
+    ASSERT_FALSE(r.isCompleted());
+    checker->gameObject().setActive(false);
+    eng->step();
+    ASSERT_TRUE(r.isCompleted());
+    EXPECT_FALSE(r.result());
 }
 
 TEST_F(InternetCheckerTest, AnInactiveCheckerAnswersFalse) {
