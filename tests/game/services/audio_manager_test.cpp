@@ -74,6 +74,26 @@ TEST_F(AudioManagerTest, OverlappingEffectsUseSeparatePlayersAndAnExhaustedPoolI
     EXPECT_EQ(plays("Pistol"), 1u);
 }
 
+// Someone may send every pooled player back early (ReturnAllPooledObjects);
+// the return scheduled for that first loan must not cut the player's next one.
+TEST_F(AudioManagerTest, AnEarlyReturnedPlayerLentAgainKeepsItsNewLoan) {
+    AudioManager& m = startAudio();
+    m.PlaySFX(Sound::Win);  // lent until t = 1 s
+    GameObject& player = m.sfxSource->gameObject();
+    ObjectPoolManager::GetInstance()->ReturnAllPooledObjects();
+    runSeconds(0.5);
+    int guard = 0;
+    do {
+        m.PlaySFX(Sound::Win);  // lent until t = 1.5 s
+    } while (&m.sfxSource->gameObject() != &player && ++guard < 50);
+    ASSERT_EQ(&m.sfxSource->gameObject(), &player);
+    runSeconds(0.7);
+    EXPECT_TRUE(player.activeSelf());
+    EXPECT_TRUE(m.sfxSource->isPlaying());
+    runSeconds(0.4);
+    EXPECT_FALSE(player.activeSelf());
+}
+
 // Mended: a pair without a clip used to borrow a player and never return
 // it, so after 101 such calls every effect was silent.
 TEST_F(AudioManagerTest, APairWithoutAClipNeverTakesAPlayer) {
