@@ -1,6 +1,7 @@
 #include "game/services/preference_source.h"
 
 #include "engine/statics.h"
+#include "game/core/game_manager.h"
 
 namespace {
 
@@ -24,5 +25,7 @@ void PreferenceSource::install(Reader reader) { installed().reader = std::move(r
 
 PreferenceData PreferenceSource::read() {
     const Installed& s = installed();
-    return s.reader ? s.reader() : PreferenceData{};
+    if (s.reader) return s.reader();
+    if (GameManager* gm = GameManager::GetInstance()) return gm->GetPreferenceData();
+    return PreferenceData{};
 }

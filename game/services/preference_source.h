@@ -1,8 +1,9 @@
 #pragma once
 // How the audio and vibration services read the player's saved switches
-// (music, effects, vibration). The game manager installs a reader when it
-// exists; until then, and after engine::resetStatics(), every switch reads
-// as on (the record's defaults).
+// (music, effects, vibration). By default they come from the live game
+// manager's preference record; with no game manager every switch reads as on
+// (the record's defaults). Tests may install their own reader; it is dropped
+// by engine::resetStatics().
 #include <functional>
 
 #include "game/core/save/save_records.h"

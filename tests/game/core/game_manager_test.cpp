@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "game/core/game_scenes.h"
+#include "game/services/preference_source.h"
 #include "game_manager_test_support.h"
 
 namespace {
@@ -262,4 +263,18 @@ TEST_F(GameManagerTest, WorldFindsTheRealManagerThroughItsLink) {
     EXPECT_EQ(gm.GetCoinAmount(), 25);
     link->SetIsWorldComplete(true);
     EXPECT_TRUE(gm.isWorldComplete);
+}
+
+// Sound and vibration read the player's switches from the live manager.
+TEST_F(GameManagerTest, AudioAndVibrationReadTheSavedSwitches) {
+    EXPECT_TRUE(PreferenceSource::read().isSfxOn);  // no manager: everything on
+    GameManager& gm = createManager();
+    PreferenceData prefs = gm.GetPreferenceData();
+    prefs.isSfxOn = false;
+    prefs.isVibrationOn = false;
+    gm.UpdatePreferenceData(prefs);
+    const PreferenceData read = PreferenceSource::read();
+    EXPECT_TRUE(read.isBgmOn);
+    EXPECT_FALSE(read.isSfxOn);
+    EXPECT_FALSE(read.isVibrationOn);
 }
