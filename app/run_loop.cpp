@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/asset_folder.h"
@@ -20,7 +21,7 @@ constexpr std::int64_t kHeadlessDemoFrames = 60 * 60;
 
 int runHeadless(const AppOptions& options) {
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
-    registerGameScenes(engine);
+    if (!registerScenesOrSay(engine, options)) return 1;
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
         return 2;
@@ -38,6 +39,16 @@ int runHeadless(const AppOptions& options) {
 }
 
 }  // namespace
+
+bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
+    try {
+        registerGameScenes(engine, findAssetFolder(options.assetDir));
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The scene files are broken:\n%s", error.what());
+        return false;
+    }
+}
 
 int runDataCheck(const AppOptions& options) {
     const auto folder = findAssetFolder(options.assetDir);

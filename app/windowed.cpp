@@ -62,9 +62,10 @@ int runWindowed(const AppOptions& options) {
 
     engine::Engine engine(std::make_unique<RealFrameClock>());
     engine.time().setTargetFrameRate(60);
-    registerGameScenes(engine);
     int code = 0;
-    if (!engine.scenes().hasScene(options.scene)) {
+    if (!registerScenesOrSay(engine, options)) {
+        code = 1;
+    } else if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
         code = 2;
     } else {

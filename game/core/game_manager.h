@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/authored_fields.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/static_handle.h"
@@ -40,6 +41,8 @@ public:
 
     // The live game manager, or nullptr.
     static GameManager* GetInstance();
+    // Authored fields (the testing switches and the notification service).
+    static void describeFields(engine::ComponentFields<GameManager>& fields);
 
     void awake() override;
     void onEnable() override;

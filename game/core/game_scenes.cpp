@@ -1,24 +1,35 @@
 #include "game/core/game_scenes.h"
 
+#include <stdexcept>
+#include <system_error>
+
 #include "engine/engine.h"
-#include "game/core/game_manager.h"
-#include "game/services/mobile_notification_controller.h"
+#include "engine/template_library.h"
+#include "game/core/authored/scene_files.h"
 
-namespace {
-
-// Scene 0 only starts the game: the loading scene and the game-wide managers
-// are added to it as they are built.
-void buildBootstrapScene(engine::Engine& engine) {
-    engine.createObject("Bootstrap");
-    // Persistent managers: created here once, they outlive every later scene.
-    auto& notifications = engine.createObject("MobileNotificationController").addComponent<MobileNotificationController>();
-    engine.markPersistent(notifications.gameObject());
-    auto& gameManager = engine.createObject("GameManager").addComponent<GameManager>();
-    gameManager.mobileNotificationController = notifications;
+std::filesystem::path defaultAssetFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "payload-siege" / "assets";
+        if (std::filesystem::is_directory(installed / "data", ec)) return installed;
+    }
+    return std::filesystem::path(PS_SOURCE_ASSET_DIR);
 }
 
-}  // namespace
+void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir) {
+    DataCheckReport report;
+    AuthoredContent content = readAuthoredContent(assetDir, report, engine::authoredNameResolver());
+    checkAuthoredTrees(content, report);
+    if (!report.ok()) throw std::runtime_error(report.text());
 
-void registerGameScenes(engine::Engine& engine) {
-    engine.scenes().registerScene(0, "Bootstrap", buildBootstrapScene);
+    for (TemplateFile& t : content.templates) engine::templates().add(t.id, std::move(t.root));
+    for (const auto& scene : content.scenes) {
+        // The files were checked above with these same templates, so the
+        // build finds nothing new to report.
+        engine.scenes().registerScene(scene->buildIndex, scene->name, [scene](engine::Engine& e) {
+            engine::TreeBuilder builder(e, engine::templates());
+            builder.buildScene(scene->objects);
+        });
+    }
 }
