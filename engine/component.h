@@ -28,14 +28,17 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    // Deep copy for instantiate (ComponentOf implements it).
+    // Deep copy for instantiate (ComponentOf implements it). Every field is
+    // copied, runtime ones too: copying a live object copies its routine and
+    // delayed-call handles, which still name the original's; templates never
+    // run any, so copies of templates start clean.
     virtual std::unique_ptr<Component> clone() const = 0;
     // Offer every handle field to the visitor (handle.accept(v), or
     // visitAll(v, a, b, list)) so copies of a tree point into the copy.
     virtual void visitHandles(HandleVisitor&) {}
 
     // Hooks. A call from other code into a component whose awake has not run
-    // yet must be safe: keep constructors complete and awake idempotent-free.
+    // yet must be safe: constructors leave the component usable.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}

@@ -197,7 +197,10 @@ private:
     std::vector<std::vector<ObjectId>> batchStack_;
     std::uint64_t nextBatch_ = 1;
     std::uint64_t currentBatch_ = 0;
-    std::vector<ObjectId> scratchIds_;
+    // Id lists lent to activeChanged, a pair per nesting level (an onEnable
+    // may activate further objects), so pooled objects toggle without allocating.
+    std::vector<std::vector<ObjectId>> scratchIdPool_;
+    std::size_t scratchIdDepth_ = 0;
     bool inFrame_ = false;
     bool shuttingDown_ = false;
 };

@@ -128,6 +128,9 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::reclaim() {
+    // Routine frames first: their locals may still refer to the components
+    // about to be freed.
+    routines_.collect();
     for (ObjectId id : ownersWithDeadComponents_) {
         if (GameObject* o = object(id)) {
             for (auto& c : o->components_) {
@@ -142,7 +145,6 @@ void Engine::reclaim() {
     std::erase_if(creationOrder_, [this](ObjectId id) { return object(id) == nullptr; });
     std::erase_if(updateList_, [this](ComponentId id) { return component(id) == nullptr; });
     std::erase_if(joining_, [this](ComponentId id) { return component(id) == nullptr; });
-    routines_.collect();
 }
 
 void Engine::unloadSceneObjects() {

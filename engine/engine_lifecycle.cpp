@@ -45,11 +45,6 @@ void Engine::endBatch() {
             o = object(id);
         }
     }
-    for (ObjectId id : batch) {
-        GameObject* o = object(id);
-        if (o && o->activeInHierarchy_)
-            forEachSystem([id](FrameSystem& s) { s.onObjectActiveChanged(id, true); });
-    }
 }
 
 void Engine::onComponentAttached(GameObject& owner, Component& c) {
@@ -127,9 +122,26 @@ void Engine::activeChanged(GameObject& changed, bool wasActive) {
         return;
     }
     const bool nowActive = changed.activeInHierarchy_;
+    // Borrow this level's pair of lists; they are moved out, so the pool may
+    // grow under nested calls without invalidating them.
+    const std::size_t level = scratchIdDepth_++;
+    if (scratchIdPool_.size() < 2 * (level + 1)) scratchIdPool_.resize(2 * (level + 1));
+    std::vector<ObjectId> subtree = std::move(scratchIdPool_[2 * level]);
+    std::vector<ObjectId> flipped = std::move(scratchIdPool_[2 * level + 1]);
+    subtree.clear();
+    flipped.clear();
+    struct GiveBack {
+        Engine& e;
+        std::size_t level;
+        std::vector<ObjectId>& a;
+        std::vector<ObjectId>& b;
+        ~GiveBack() {
+            e.scratchIdPool_[2 * level] = std::move(a);
+            e.scratchIdPool_[2 * level + 1] = std::move(b);
+            --e.scratchIdDepth_;
+        }
+    } giveBack{*this, level, subtree, flipped};
     // Recompute the subtree and note which objects actually changed.
-    std::vector<ObjectId> flipped;
-    std::vector<ObjectId> subtree;
     collectSubtree(changed, subtree);
     for (ObjectId id : subtree) {
         GameObject* o = object(id);

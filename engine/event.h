@@ -91,11 +91,13 @@ public:
     }
     void operator()(Args... args) { raise(std::forward<Args>(args)...); }
 
+    // Inside a raise the remaining handlers of that raise are skipped too.
     void clear() {
         if (raiseDepth_ > 0) {
-            for (auto& e : entries_) markRemoved(*e);
-            ++removalEpoch_;  // a clear inside a raise also stops the rest of it
-            for (auto& e : entries_) e->removedEpoch = 0;
+            for (auto& e : entries_) {
+                e->removed = true;
+                e->removedEpoch = 0;  // counts as removed before any running raise began
+            }
         } else {
             entries_.clear();
         }

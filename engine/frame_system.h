@@ -32,7 +32,12 @@ public:
     // Notices. onObjectDestroyed comes after the object's disable and destroy
     // calls, while the id still resolves; the object is freed afterwards.
     virtual void onObjectDestroyed(ObjectId) {}
+    // A change of an object's active-in-hierarchy after its creation (for
+    // every object of the subtree that changed, after their enable/disable
+    // calls). Objects born active send none: components that a system must
+    // know about register themselves in onEnable.
     virtual void onObjectActiveChanged(ObjectId, bool /*activeInHierarchy*/) {}
+    // Component::setEnabled on a live object, after the enable/disable call.
     virtual void onComponentEnabledChanged(Component&, bool /*enabled*/) {}
 };
 

@@ -47,8 +47,9 @@
 //     fixedUpdate, then FrameSystem::fixedStep (physics simulation and its
 //     trigger/collision callbacks), then the routines waiting for a step;
 //  4. the per-frame calls (update);
-//  5. routines waiting a frame, seconds or a condition;
-//  6. delayed calls that are due (and task continuations on real time);
+//  5. routines and tasks waiting a frame, seconds (scaled or real), a
+//     condition or another routine;
+//  6. delayed calls that are due;
 //  7. FrameSystem::afterUpdate (animators), then FrameSystem::tweenStep;
 //  8. the after-all-updates calls (lateUpdate; the camera), then
 //     FrameSystem::lateUpdate;

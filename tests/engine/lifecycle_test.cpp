@@ -147,6 +147,34 @@ TEST_F(LifecycleTest, DestroyDuringUpdateStaysReadableUntilTheEndOfTheFrame) {
     EXPECT_EQ(seenLate, "gone");
 }
 
+TEST_F(LifecycleTest, DelayedAndComponentDestruction) {
+    Recorder& shot = recorder("Shot");
+    shot.logFrames = false;
+    engine::ObjectHandle h(shot.gameObject());
+    eng->destroy(shot.gameObject(), 0.1f);  // scaled seconds; 1/60 s frames
+    shot.gameObject().setActive(false);     // deactivation does not cancel it
+    eng->runFrames(5);
+    EXPECT_TRUE(h);
+    eng->runFrames(1);
+    EXPECT_FALSE(h);
+
+    GameObject& o = eng->createObject("o");
+    Recorder& keep = o.addComponent<Recorder>("Keep");
+    Recorder& drop = o.addComponent<Recorder>("Drop");
+    keep.logFrames = drop.logFrames = false;
+    eng->step();
+    log().clear();
+    eng->destroy(drop);
+    EXPECT_EQ(o.getComponent<Recorder>(), &keep);
+    EXPECT_EQ(o.components().size(), 2u);  // still there until the end of the frame
+    eng->step();
+    EXPECT_EQ(log(), (Log{"Drop.onDisable", "Drop.onDestroy"}));
+    EXPECT_EQ(o.components().size(), 1u);
+    std::vector<Recorder*> all;
+    o.getComponents(all);
+    EXPECT_EQ(all, (std::vector<Recorder*>{&keep}));
+}
+
 TEST_F(LifecycleTest, HandlesReadEmptyAfterDestructionEvenWhenTheSlotIsReused) {
     GameObject& a = eng->createObject("a");
     Recorder& ra = a.addComponent<Recorder>("a");

@@ -23,6 +23,8 @@ struct TimeScaleCase {
     int physicsStepsSeen;   // NextPhysicsStep resumptions in that second
 };
 
+void PrintTo(const TimeScaleCase& c, std::ostream* os) { *os << "time scale " << c.scale; }
+
 class RoutineTimeScale : public RoutineTest, public ::testing::WithParamInterface<TimeScaleCase> {};
 
 TEST_P(RoutineTimeScale, ScaledWaitsFreezeRealWaitsRunPhysicsStops) {
@@ -134,6 +136,24 @@ TEST_F(RoutineTest, ChildRoutinesAndAwaitedHandles) {
     eng->runFrames(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"child begins"}));
     EXPECT_EQ(eng->routines().runningCount(), 0u);
+
+    // A child that stops its parent while the parent is starting it.
+    seen.clear();
+    engine::RoutineHandle self;
+    auto stopper = [](engine::RoutineHandle* parent, Recorder* r, std::vector<std::string>* s) -> engine::Routine {
+        r->stopRoutine(*parent);
+        s->push_back("child stopped parent");
+        co_return;
+    };
+    auto victim = [stopper](engine::RoutineHandle* me, Recorder* r, std::vector<std::string>* s) -> engine::Routine {
+        co_await engine::NextFrame{};
+        co_await stopper(me, r, s);
+        s->push_back("parent went on");  // must not happen
+    };
+    self = r.startRoutine(victim(&self, &r, &seen));
+    eng->runFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"child stopped parent"}));
+    EXPECT_FALSE(self);
 }
 
 TEST_F(RoutineTest, DelayedCallsSurviveStopAllAndDeactivationButNotDestruction) {
@@ -223,6 +243,46 @@ TEST_F(RoutineTest, TasksRunOnRealTimeArePollableCancellableAndDropWithTheirOwne
     eng->runFrames(3);
     EXPECT_TRUE(orphan.isCancelled());
     EXPECT_FALSE(orphan.isCompleted());
+}
+
+}  // namespace
+
+namespace {
+
+// A component that ends itself from inside its own code: its memory must
+// outlive the call (run under the sanitizers to see the point).
+struct SelfDestroyer : engine::ComponentOf<SelfDestroyer> {
+    int* afterwards = nullptr;
+    bool inUpdate = false;
+    void update() override {
+        if (!inUpdate) return;
+        engine().destroyImmediate(gameObject());
+        ++*afterwards;  // `this` still valid until the end of the frame
+    }
+    engine::Routine burnOut() {
+        co_await engine::NextFrame{};
+        engine().destroyImmediate(gameObject());
+        ++*afterwards;
+        co_await engine::NextFrame{};
+        ++*afterwards;  // never: the routine died with its object
+    }
+};
+
+TEST_F(RoutineTest, ObjectsDestroyingThemselvesInUpdateOrInARoutineStayValidToTheEndOfTheCall) {
+    int afterwards = 0;
+    SelfDestroyer& a = eng->createObject("a").addComponent<SelfDestroyer>();
+    a.afterwards = &afterwards;
+    a.inUpdate = true;
+    SelfDestroyer& b = eng->createObject("b").addComponent<SelfDestroyer>();
+    b.afterwards = &afterwards;
+    engine::Handle<SelfDestroyer> ha(a), hb(b);
+    b.startRoutine(b.burnOut());
+    eng->runFrames(3);
+    EXPECT_EQ(afterwards, 2);
+    EXPECT_FALSE(ha);
+    EXPECT_FALSE(hb);
+    EXPECT_EQ(eng->liveObjectCount(), 0u);
+    EXPECT_EQ(eng->routines().runningCount(), 0u);
 }
 
 }  // namespace
