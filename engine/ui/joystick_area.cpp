@@ -1,5 +1,7 @@
 #include "engine/ui/joystick_area.h"
 
+#include "engine/game_object.h"
+
 namespace engine {
 
 JoystickComponent* JoystickArea::target() const {

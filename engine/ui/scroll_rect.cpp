@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/game_object.h"
+
 namespace engine {
 
 const RectTransform* ScrollRect::viewRect() const {
