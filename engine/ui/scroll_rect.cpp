@@ -66,9 +66,9 @@ void ScrollRect::moveContentBy(glm::vec2 delta) {
 }
 
 void ScrollRect::onBeginDrag(const PointerEvent& e) {
-    // From where the drag began, not the press: the content does not jump
-    // by the drag threshold.
-    dragStartPointer_ = e.canvasPosition;
+    // From the press: the content stays under the finger, the few pixels
+    // of the drag threshold included.
+    dragStartPointer_ = e.pressCanvasPosition;
     if (const RectTransform* c = content.get()) dragStartContent_ = c->canvasPosition();
 }
 
