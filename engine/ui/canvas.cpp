@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -36,6 +38,12 @@ Canvas::ScreenLayout Canvas::screenLayout() const {
         out.origin = glm::vec2(0.0f);
     }
     return out;
+}
+
+void Canvas::onEnable() { UiSystem::of(engine()).canvasEnabled(*this); }
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = engine().findSystem<UiSystem>()) ui->canvasDisabled(*this);
 }
 
 glm::vec2 Canvas::size() const {

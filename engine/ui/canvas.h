@@ -57,6 +57,10 @@ public:
 
     // The root rectangle: the whole canvas, its pivot the rect transform's.
     UiRect rootRect(glm::vec2 pivot) const;
+
+    // Enabled canvases are listed with the Engine's UI system (added on first use).
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

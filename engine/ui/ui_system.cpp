@@ -36,7 +36,27 @@ UiSystem& UiSystem::of(Engine& engine) {
     return engine.addSystem(std::make_unique<UiSystem>());
 }
 
+void UiSystem::attached(Engine& engine) {
+    engine_ = &engine;
+    // Canvases enabled before the system existed.
+    std::vector<Canvas*> existing;
+    engine.findAllActive<Canvas>(existing);
+    for (Canvas* c : existing) canvasEnabled(*c);
+}
+
+void UiSystem::canvasEnabled(Canvas& canvas) {
+    for (const Handle<Canvas>& h : canvases_) {
+        if (h.get() == &canvas) return;
+    }
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::canvasDisabled(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return h.get() == &canvas || !h; });
+}
+
 void UiSystem::detached(Engine&) {
+    canvases_.clear();
     press_ = Press{};
     list_.clear();
 }
@@ -50,12 +70,13 @@ Icon UiSystem::iconFor(const Image& image) const {
 
 std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     std::vector<Canvas*> all;
-    if (!engine_) return all;
-    engine_->findAllActive<Canvas>(all);
-    std::erase_if(all, [](const Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
+    for (const Handle<Canvas>& h : canvases_) {
+        Canvas* c = h.get();
+        if (c && c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) all.push_back(c);
+    }
     const Camera cam = projectionCamera();
     auto depth = [&](const Canvas* c) { return glm::dot(c->transform().position() - cam.position, cam.forward()); };
-    // findAllActive gives creation order, so stable sorts keep it for ties.
+    // Stable: ties keep the order the canvases were enabled in.
     std::stable_sort(all.begin(), all.end(), [&](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
         if (!a->isScreenSpace()) return depth(a) > depth(b);
@@ -105,19 +126,21 @@ std::optional<Rect> UiSystem::canvasRectToScreen(const Canvas& canvas, const UiR
     return Rect{lo, hi - lo};
 }
 
+std::vector<JoystickArea*> UiSystem::joystickAreas() const {
+    std::vector<JoystickArea*> sticks;
+    for (Canvas* c : canvasesInDrawOrder()) c->gameObject().getComponentsInChildren<JoystickArea>(sticks);
+    std::erase_if(sticks, [](const JoystickArea* j) { return !j->enabled(); });
+    return sticks;
+}
+
 void UiSystem::rebuildLayouts() {
+    std::vector<Slider*> sliders;
     for (Canvas* c : canvasesInDrawOrder()) {
         if (RectTransform* rt = c->getComponent<RectTransform>()) forceRebuildLayoutImmediate(*rt);
+        c->gameObject().getComponentsInChildren<Slider>(sliders);
     }
-    if (!engine_) return;
-    std::vector<Slider*> sliders;
-    engine_->findAllActive<Slider>(sliders);
     for (Slider* s : sliders) s->updateVisuals();
-    std::vector<JoystickArea*> sticks;
-    engine_->findAllActive<JoystickArea>(sticks);
-    for (JoystickArea* j : sticks) {
-        if (j->enabled()) j->placeImages();
-    }
+    for (JoystickArea* j : joystickAreas()) j->placeImages();
 }
 
 void UiSystem::lateUpdate(float, float) { rebuildLayouts(); }
@@ -200,11 +223,7 @@ void UiSystem::endPress(glm::vec2 screen, bool allowClick) {
 
 void UiSystem::processInput(const InputState& state) {
     rebuildLayouts();
-    std::vector<JoystickArea*> sticks;
-    if (engine_) engine_->findAllActive<JoystickArea>(sticks);
-    for (JoystickArea* j : sticks) {
-        if (j->enabled()) j->feedDirectInput(state.movementAxes());
-    }
+    for (JoystickArea* j : joystickAreas()) j->feedDirectInput(state.movementAxes());
 
     const PointerState& p = state.pointer;
     releasedOnUi_ = false;

@@ -48,7 +48,7 @@ public:
     // The Engine's UI system; added on first use.
     static UiSystem& of(Engine& engine);
 
-    void attached(Engine& engine) override { engine_ = &engine; }
+    void attached(Engine& engine) override;
     void detached(Engine&) override;
     void lateUpdate(float dt, float unscaledDt) override;
     void render() override;
@@ -77,6 +77,9 @@ public:
     // Appends every canvas's draw commands to `out`.
     void buildCanvasList(CanvasList& out) const;
 
+    // Canvases list themselves while enabled (Canvas::onEnable / onDisable).
+    void canvasEnabled(Canvas& canvas);
+    void canvasDisabled(Canvas& canvas);
     // Root canvases that are active and enabled, in draw order.
     std::vector<Canvas*> canvasesInDrawOrder() const;
     // Canvas space <-> window pixels for either kind of canvas; nullopt when
@@ -104,10 +107,13 @@ private:
     void endPress(glm::vec2 screen, bool allowClick);
     PointerEvent eventFor(const Press& press, const Component& receiver, glm::vec2 screen) const;
     Camera projectionCamera() const;
+    std::vector<class JoystickArea*> joystickAreas() const;
 
     Engine* engine_ = nullptr;  // the Engine owns this system and outlives it
     Camera worldCamera_;
     std::map<std::string, Icon, std::less<>> spriteIcons_;
+    // Enabled canvases in the order they were enabled (ties of the draw order).
+    std::vector<Handle<Canvas>> canvases_;
     Press press_;
     bool releasedOnUi_ = false;
     CanvasList list_;

@@ -163,6 +163,11 @@ TEST_F(JoystickAreaTest, KeysAndGamepadFeedTheSameAxesAndAHiddenStickReadsZero) 
     EXPECT_NEAR(stick->horizontal(), 0.3f, 1e-5f);
     keys({});
     EXPECT_EQ(stick->stick.axes(), glm::vec2(0.0f));
+    EXPECT_FALSE(engine::Input::backPressed());
+    engine::InputState escape;
+    escape.keysPressed[static_cast<std::size_t>(engine::Key::Escape)] = true;
+    engine::feedInput(*eng, escape);
+    EXPECT_TRUE(engine::Input::backPressed());
 
     // A drag takes precedence over the keys while it lasts.
     press(px(300, 300));
