@@ -40,10 +40,10 @@ Canvas::ScreenLayout Canvas::screenLayout() const {
     return out;
 }
 
-void Canvas::onEnable() { UiSystem::of(engine()).canvasEnabled(*this); }
+void Canvas::onEnable() { UiSystem::of(engine()).enlist(*this); }
 
 void Canvas::onDisable() {
-    if (UiSystem* ui = engine().findSystem<UiSystem>()) ui->canvasDisabled(*this);
+    if (UiSystem* ui = engine().findSystem<UiSystem>()) ui->delist(*this);
 }
 
 glm::vec2 Canvas::size() const {

@@ -1,6 +1,8 @@
 #include "engine/ui/joystick_area.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -43,6 +45,11 @@ void JoystickArea::placeImages() {
     if (!j) return;
     if (RectTransform* b = baseImage.get()) b->setCanvasPosition(j->stick.baseCentre());
     if (RectTransform* k = knobImage.get()) k->setCanvasPosition(j->stick.handlePosition());
+}
+
+void JoystickArea::onEnable() { UiSystem::of(engine()).enlist(*this); }
+void JoystickArea::onDisable() {
+    if (UiSystem* ui = engine().findSystem<UiSystem>()) ui->delist(*this);
 }
 
 void JoystickArea::onPointerDown(const PointerEvent& e) {

@@ -40,6 +40,9 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     bool usesDragThreshold() const override { return false; }
+    // Listed with the UI system while enabled.
+    void onEnable() override;
+    void onDisable() override;
     void visitHandles(HandleVisitor& v) override { visitAll(v, joystick, baseImage, knobImage); }
 };
 

@@ -5,9 +5,11 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -18,8 +20,8 @@ glm::vec2 alignmentFactors(UiAlignment a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-glm::vec2 preferredOf(const RectTransform& child) {
-    glm::vec2 size = child.size();
+glm::vec2 preferredOf(const RectTransform& child, glm::vec2 parentSize) {
+    glm::vec2 size = child.sizeIn(parentSize);
     if (const LayoutElement* e = child.getComponent<LayoutElement>(); e && e->enabled()) {
         if (e->preferredWidth >= 0.0f) size.x = e->preferredWidth;
         if (e->preferredHeight >= 0.0f) size.y = e->preferredHeight;
@@ -39,36 +41,45 @@ void placeAt(RectTransform& child, glm::vec2 offsetFromTopLeft, glm::vec2 size) 
 
 glm::vec2 paddingTotal(const UiPadding& p) { return {p.left + p.right, p.top + p.bottom}; }
 
-void fitOwnSize(LayoutGroup& group) {
-    if (!group.fitWidth && !group.fitHeight) return;
-    RectTransform* own = group.getComponent<RectTransform>();
-    if (!own) return;
-    const glm::vec2 want = group.preferredSize();
-    if (group.fitWidth) own->setSizeAxis(0, want.x);
-    if (group.fitHeight) own->setSizeAxis(1, want.y);
-}
-
-template <class Visit> void forEachGroupPostOrder(GameObject& o, Visit visit) {
-    if (!o.activeInHierarchy()) return;
-    for (GameObject* c : o.children()) forEachGroupPostOrder(*c, visit);
-    std::vector<LayoutGroup*> groups;
-    o.getComponents<LayoutGroup>(groups);
-    for (LayoutGroup* g : groups) {
-        if (g->enabled()) visit(*g);
+template <class Visit> void visitGroupsOf(GameObject& o, Visit& visit) {
+    for (const auto& c : o.components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (LayoutGroup* g = dynamic_cast<LayoutGroup*>(c.get())) visit(*g);
     }
 }
 
-template <class Visit> void forEachGroupPreOrder(GameObject& o, Visit visit) {
+// Children by id: a group's placement never adds or removes objects.
+template <class Visit> void forEachGroupPostOrder(GameObject& o, Visit& visit) {
     if (!o.activeInHierarchy()) return;
-    std::vector<LayoutGroup*> groups;
-    o.getComponents<LayoutGroup>(groups);
-    for (LayoutGroup* g : groups) {
-        if (g->enabled()) visit(*g);
+    for (ObjectId id : o.childIds()) {
+        if (GameObject* c = o.engine().object(id)) forEachGroupPostOrder(*c, visit);
     }
-    for (GameObject* c : o.children()) forEachGroupPreOrder(*c, visit);
+    visitGroupsOf(o, visit);
+}
+
+template <class Visit> void forEachGroupPreOrder(GameObject& o, Visit& visit) {
+    if (!o.activeInHierarchy()) return;
+    visitGroupsOf(o, visit);
+    for (ObjectId id : o.childIds()) {
+        if (GameObject* c = o.engine().object(id)) forEachGroupPreOrder(*c, visit);
+    }
 }
 
 }  // namespace
+
+void LayoutGroup::fitToContent() {
+    if (!fitWidth && !fitHeight) return;
+    RectTransform* own = getComponent<RectTransform>();
+    if (!own) return;
+    const glm::vec2 want = preferredSize();
+    if (fitWidth) own->setSizeAxis(0, want.x);
+    if (fitHeight) own->setSizeAxis(1, want.y);
+}
+
+void LayoutGroup::onEnable() { UiSystem::of(engine()).enlist(*this); }
+void LayoutGroup::onDisable() {
+    if (UiSystem* ui = engine().findSystem<UiSystem>()) ui->delist(*this);
+}
 
 std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
     std::vector<RectTransform*> out;
@@ -85,9 +96,11 @@ std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
 glm::vec2 HorizontalOrVerticalLayoutGroup::preferredSize() const {
     const int main = axis_, cross = 1 - axis_;
     glm::vec2 total{0.0f};
+    const RectTransform* own = getComponent<RectTransform>();
+    const glm::vec2 ownSize = own ? own->size() : glm::vec2(0.0f);
     const std::vector<RectTransform*> children = layoutChildren();
     for (const RectTransform* c : children) {
-        const glm::vec2 p = preferredOf(*c);
+        const glm::vec2 p = preferredOf(*c, ownSize);
         total[main] += p[main];
         total[cross] = std::max(total[cross], p[cross]);
     }
@@ -103,7 +116,8 @@ void HorizontalOrVerticalLayoutGroup::placeChildren() {
     if (reverseArrangement) std::reverse(children.begin(), children.end());
 
     const int main = axis_, cross = 1 - axis_;
-    const glm::vec2 inner = glm::max(own->size() - paddingTotal(padding), glm::vec2(0.0f));
+    const glm::vec2 ownSize = own->size();
+    const glm::vec2 inner = glm::max(ownSize - paddingTotal(padding), glm::vec2(0.0f));
     const glm::vec2 align = alignmentFactors(childAlignment);
     const bool controlMain = main == 0 ? childControlWidth : childControlHeight;
     const bool controlCross = cross == 0 ? childControlWidth : childControlHeight;
@@ -113,9 +127,10 @@ void HorizontalOrVerticalLayoutGroup::placeChildren() {
     std::vector<glm::vec2> sizes;
     float used = spacing * static_cast<float>(children.size() - 1);
     for (const RectTransform* c : children) {
-        glm::vec2 s = controlMain || controlCross ? preferredOf(*c) : c->size();
-        if (!controlMain) s[main] = c->size()[main];
-        if (!controlCross) s[cross] = c->size()[cross];
+        const glm::vec2 current = c->sizeIn(ownSize);
+        glm::vec2 s = controlMain || controlCross ? preferredOf(*c, ownSize) : current;
+        if (!controlMain) s[main] = current[main];
+        if (!controlCross) s[cross] = current[cross];
         if (controlCross && expandCross) s[cross] = inner[cross];
         sizes.push_back(s);
         used += s[main];
@@ -185,8 +200,10 @@ void GridLayoutGroup::placeChildren() {
 }
 
 void forceRebuildLayoutImmediate(RectTransform& root) {
-    forEachGroupPostOrder(root.gameObject(), [](LayoutGroup& g) { fitOwnSize(g); });
-    forEachGroupPreOrder(root.gameObject(), [](LayoutGroup& g) { g.placeChildren(); });
+    auto fit = [](LayoutGroup& g) { g.fitToContent(); };
+    auto place = [](LayoutGroup& g) { g.placeChildren(); };
+    forEachGroupPostOrder(root.gameObject(), fit);
+    forEachGroupPreOrder(root.gameObject(), place);
 }
 
 }  // namespace engine

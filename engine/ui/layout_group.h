@@ -40,6 +40,12 @@ public:
     virtual glm::vec2 preferredSize() const = 0;
     // Places the children in the current rectangle.
     virtual void placeChildren() = 0;
+    // Sets the own size to preferredSize() on the fitted axes.
+    void fitToContent();
+
+    // Listed with the UI system while enabled (rebuilt every frame).
+    void onEnable() override;
+    void onDisable() override;
 
     // The children it lays out, in sibling order.
     std::vector<RectTransform*> layoutChildren() const;

@@ -27,6 +27,8 @@ public:
 
     // Size under the current parent (sizeDelta adjusted for stretched anchors).
     glm::vec2 size() const { return rect().size; }
+    // The size it has inside a parent of `parentSize` (no walk up the tree).
+    glm::vec2 sizeIn(glm::vec2 parentSize) const { return (anchorMax - anchorMin) * parentSize + sizeDelta; }
     void setSize(glm::vec2 size);
     void setSizeAxis(int axis, float size);
     void setAnchors(glm::vec2 min, glm::vec2 max) { anchorMin = min; anchorMax = max; }

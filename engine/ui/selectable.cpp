@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -111,6 +113,11 @@ void Slider::setFromPointer(glm::vec2 canvasPosition) {
     float t = std::clamp((canvasPosition[axis] - r.min[axis]) / r.size[axis], 0.0f, 1.0f);
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1.0f - t;
     setNormalizedValue(t);
+}
+
+void Slider::onEnable() { UiSystem::of(engine()).enlist(*this); }
+void Slider::onDisable() {
+    if (UiSystem* ui = engine().findSystem<UiSystem>()) ui->delist(*this);
 }
 
 void Slider::onPointerDown(const PointerEvent& e) {

@@ -79,6 +79,9 @@ public:
     void onDrag(const PointerEvent& e) override;
     bool usesDragThreshold() const override { return false; }
     void visitHandles(HandleVisitor& v) override { visitAll(v, fillRect, handleRect); }
+    // Listed with the UI system while enabled (its visuals follow each frame).
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     float clampValue(float v) const;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ui/canvas_projection.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_walk.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 struct DrawContext {
     const UiSystem& ui;
-    const Canvas& canvas;
+    const CanvasProjection& projection;
     CanvasList& out;
     std::vector<Rect> masks;  // screen rects of the enclosing masks, innermost last
 };
@@ -96,7 +97,7 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
     const uiwalk::NodeState& s = *entered;
     if (s.alpha <= 0.0f) return;  // a faded-out group draws nothing below it
     const UiRect rect = s.placement.toCanvas.apply(s.placement.local);
-    const std::optional<Rect> screen = ctx.ui.canvasRectToScreen(ctx.canvas, rect);
+    const std::optional<Rect> screen = ctx.projection.toScreen(rect);
     if (!screen) return;
     const float ppu = pixelsPerUnit(rect, *screen);
     const Mask* mask = uiwalk::activeMask(o);
@@ -127,8 +128,10 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
 }  // namespace
 
 void UiSystem::buildCanvasList(CanvasList& out) const {
+    const Camera camera = projectionCamera();
     for (const Canvas* canvas : canvasesInDrawOrder()) {
-        DrawContext ctx{*this, *canvas, out, {}};
+        const CanvasProjection projection(*canvas, camera);
+        DrawContext ctx{*this, projection, out, {}};
         drawNode(ctx, canvas->gameObject(), nullptr);
     }
 }

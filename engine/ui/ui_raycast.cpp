@@ -3,6 +3,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/ui/canvas_projection.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_walk.h"
 
@@ -91,8 +92,9 @@ std::optional<UiHit> raycastNode(const RaycastContext& ctx, const GameObject& o,
 
 std::optional<UiHit> UiSystem::raycast(glm::vec2 screenPixel) const {
     const std::vector<Canvas*> canvases = canvasesInDrawOrder();
+    const Camera camera = projectionCamera();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const std::optional<glm::vec2> p = screenToCanvas(**it, screenPixel);
+        const std::optional<glm::vec2> p = CanvasProjection(**it, camera).toCanvas(screenPixel);
         if (!p) continue;
         RaycastContext ctx{**it, *p};
         if (std::optional<UiHit> hit = raycastNode(ctx, (*it)->gameObject(), nullptr, MaskState{})) return hit;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/ui/canvas_projection.h"
 #include "engine/ui/input.h"
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/layout_group.h"
@@ -38,25 +39,35 @@ UiSystem& UiSystem::of(Engine& engine) {
 
 void UiSystem::attached(Engine& engine) {
     engine_ = &engine;
-    // Canvases enabled before the system existed.
-    std::vector<Canvas*> existing;
-    engine.findAllActive<Canvas>(existing);
-    for (Canvas* c : existing) canvasEnabled(*c);
+    // Those enabled before the system existed.
+    std::vector<Canvas*> canvases;
+    engine.findAllActive<Canvas>(canvases);
+    for (Canvas* c : canvases) enlist(*c);
+    std::vector<LayoutGroup*> groups;
+    engine.findAllActive<LayoutGroup>(groups);
+    for (LayoutGroup* g : groups) enlist(*g);
+    std::vector<Slider*> sliders;
+    engine.findAllActive<Slider>(sliders);
+    for (Slider* s : sliders) enlist(*s);
+    std::vector<JoystickArea*> sticks;
+    engine.findAllActive<JoystickArea>(sticks);
+    for (JoystickArea* j : sticks) enlist(*j);
 }
 
-void UiSystem::canvasEnabled(Canvas& canvas) {
-    for (const Handle<Canvas>& h : canvases_) {
-        if (h.get() == &canvas) return;
-    }
-    canvases_.emplace_back(canvas);
-}
-
-void UiSystem::canvasDisabled(Canvas& canvas) {
-    std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return h.get() == &canvas || !h; });
-}
+void UiSystem::enlist(Canvas& c) { enlistIn(canvases_, c); }
+void UiSystem::delist(Canvas& c) { delistFrom(canvases_, c); }
+void UiSystem::enlist(LayoutGroup& g) { enlistIn(groups_, g); }
+void UiSystem::delist(LayoutGroup& g) { delistFrom(groups_, g); }
+void UiSystem::enlist(Slider& s) { enlistIn(sliders_, s); }
+void UiSystem::delist(Slider& s) { delistFrom(sliders_, s); }
+void UiSystem::enlist(JoystickArea& j) { enlistIn(sticks_, j); }
+void UiSystem::delist(JoystickArea& j) { delistFrom(sticks_, j); }
 
 void UiSystem::detached(Engine&) {
     canvases_.clear();
+    groups_.clear();
+    sliders_.clear();
+    sticks_.clear();
     press_ = Press{};
     list_.clear();
 }
@@ -92,54 +103,44 @@ Camera UiSystem::projectionCamera() const {
 }
 
 std::optional<glm::vec2> UiSystem::screenToCanvas(const Canvas& canvas, glm::vec2 pixel) const {
-    if (canvas.isScreenSpace()) return canvas.screenToCanvas(pixel);
-    const Camera cam = projectionCamera();
-    glm::vec3 origin, dir;
-    cam.screenRay(pixel, origin, dir);
-    const glm::vec3 planePoint = canvas.canvasToWorld(glm::vec2(0.0f));
-    const glm::vec3 normal = canvas.transform().forward();
-    const float facing = glm::dot(dir, normal);
-    if (std::abs(facing) < 1e-6f) return std::nullopt;
-    const float t = glm::dot(planePoint - origin, normal) / facing;
-    if (t <= 0.0f) return std::nullopt;
-    return canvas.worldToCanvas(origin + dir * t);
+    return CanvasProjection(canvas, projectionCamera()).toCanvas(pixel);
 }
 
 std::optional<Rect> UiSystem::canvasRectToScreen(const Canvas& canvas, const UiRect& r) const {
-    glm::vec2 lo, hi;
-    if (canvas.isScreenSpace()) {
-        const glm::vec2 a = canvas.canvasToScreen(r.min), b = canvas.canvasToScreen(r.max());
-        lo = glm::min(a, b);
-        hi = glm::max(a, b);
-    } else {
-        const Camera cam = projectionCamera();
-        const glm::vec2 corners[4] = {r.min, {r.max().x, r.min.y}, r.max(), {r.min.x, r.max().y}};
-        lo = glm::vec2(INFINITY);
-        hi = glm::vec2(-INFINITY);
-        for (const glm::vec2& c : corners) {
-            const glm::vec3 s = cam.worldToScreen(canvas.canvasToWorld(c));
-            if (s.z <= 0.0f) return std::nullopt;
-            lo = glm::min(lo, glm::vec2(s));
-            hi = glm::max(hi, glm::vec2(s));
-        }
-    }
-    return Rect{lo, hi - lo};
+    return CanvasProjection(canvas, projectionCamera()).toScreen(r);
 }
 
 std::vector<JoystickArea*> UiSystem::joystickAreas() const {
-    std::vector<JoystickArea*> sticks;
-    for (Canvas* c : canvasesInDrawOrder()) c->gameObject().getComponentsInChildren<JoystickArea>(sticks);
-    std::erase_if(sticks, [](const JoystickArea* j) { return !j->enabled(); });
-    return sticks;
+    std::vector<JoystickArea*> out;
+    for (const Handle<JoystickArea>& h : sticks_) {
+        if (JoystickArea* j = h.get(); j && j->isActiveAndEnabled()) out.push_back(j);
+    }
+    return out;
 }
 
+namespace {
+
+int depthOf(const GameObject& o) {
+    int depth = 0;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
 void UiSystem::rebuildLayouts() {
-    std::vector<Slider*> sliders;
-    for (Canvas* c : canvasesInDrawOrder()) {
-        if (RectTransform* rt = c->getComponent<RectTransform>()) forceRebuildLayoutImmediate(*rt);
-        c->gameObject().getComponentsInChildren<Slider>(sliders);
+    // Outer groups place before inner ones; fitting goes innermost first.
+    std::vector<std::pair<int, LayoutGroup*>> groups;
+    for (const Handle<LayoutGroup>& h : groups_) {
+        if (LayoutGroup* g = h.get(); g && g->isActiveAndEnabled()) groups.emplace_back(depthOf(g->gameObject()), g);
     }
-    for (Slider* s : sliders) s->updateVisuals();
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) it->second->fitToContent();
+    for (const auto& entry : groups) entry.second->placeChildren();
+    for (const Handle<Slider>& h : sliders_) {
+        if (Slider* s = h.get(); s && s->isActiveAndEnabled()) s->updateVisuals();
+    }
     for (JoystickArea* j : joystickAreas()) j->placeImages();
 }
 
@@ -165,12 +166,11 @@ PointerEvent UiSystem::eventFor(const Press& press, const Component& receiver, g
     return e;
 }
 
-void UiSystem::beginPress(glm::vec2 screen) {
+void UiSystem::beginPress(glm::vec2 screen, const std::optional<UiHit>& hit) {
     if (press_.active) endPress(press_.lastScreen, false);  // a release we never saw
     press_ = Press{};
     press_.active = true;
     press_.pressScreen = press_.lastScreen = screen;
-    const std::optional<UiHit> hit = raycast(screen);
     press_.onUi = hit.has_value();
     if (!hit) return;
     press_.lastCanvas = hit->canvasPosition;
@@ -222,19 +222,20 @@ void UiSystem::endPress(glm::vec2 screen, bool allowClick) {
 }
 
 void UiSystem::processInput(const InputState& state) {
-    rebuildLayouts();
+    // Layouts are those of the frame just drawn (rebuilt after the late
+    // updates): the player pressed what was on the screen.
     for (JoystickArea* j : joystickAreas()) j->feedDirectInput(state.movementAxes());
 
     const PointerState& p = state.pointer;
     releasedOnUi_ = false;
-    if (p.wentDown) beginPress(p.position);
+    const std::optional<UiHit> under = raycast(p.position);
+    if (p.wentDown) beginPress(p.position, under);
     if (press_.active && !p.wentDown) movePress(p.position);
     if (press_.active && (p.released || !p.held)) {
         releasedOnUi_ = press_.onUi;
         endPress(p.position, true);
     }
-    const bool overUi = raycast(p.position).has_value();
-    Input::setUiFlags(overUi, press_.active ? press_.onUi : releasedOnUi_);
+    Input::setUiFlags(under.has_value(), press_.active ? press_.onUi : releasedOnUi_);
 }
 
 }  // namespace engine

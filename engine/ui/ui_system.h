@@ -35,6 +35,9 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class JoystickArea;
+class LayoutGroup;
+class Slider;
 
 struct UiHit {
     ObjectHandle object;       // the element whose graphic was hit
@@ -77,9 +80,17 @@ public:
     // Appends every canvas's draw commands to `out`.
     void buildCanvasList(CanvasList& out) const;
 
-    // Canvases list themselves while enabled (Canvas::onEnable / onDisable).
-    void canvasEnabled(Canvas& canvas);
-    void canvasDisabled(Canvas& canvas);
+    // Canvases, layout groups, sliders and joystick areas list themselves
+    // while enabled (their onEnable / onDisable), so a frame never searches
+    // the scene for them.
+    void enlist(Canvas& c);
+    void delist(Canvas& c);
+    void enlist(LayoutGroup& g);
+    void delist(LayoutGroup& g);
+    void enlist(Slider& s);
+    void delist(Slider& s);
+    void enlist(JoystickArea& j);
+    void delist(JoystickArea& j);
     // Root canvases that are active and enabled, in draw order.
     std::vector<Canvas*> canvasesInDrawOrder() const;
     // Canvas space <-> window pixels for either kind of canvas; nullopt when
@@ -102,18 +113,35 @@ private:
         glm::vec2 lastCanvas{0.0f};
     };
 
-    void beginPress(glm::vec2 screen);
+    void beginPress(glm::vec2 screen, const std::optional<UiHit>& hit);
     void movePress(glm::vec2 screen);
     void endPress(glm::vec2 screen, bool allowClick);
     PointerEvent eventFor(const Press& press, const Component& receiver, glm::vec2 screen) const;
+public:
+    // The world camera with the UI screen as its viewport.
     Camera projectionCamera() const;
-    std::vector<class JoystickArea*> joystickAreas() const;
+
+private:
+    std::vector<JoystickArea*> joystickAreas() const;
 
     Engine* engine_ = nullptr;  // the Engine owns this system and outlives it
     Camera worldCamera_;
     std::map<std::string, Icon, std::less<>> spriteIcons_;
-    // Enabled canvases in the order they were enabled (ties of the draw order).
+    template <class T> static void enlistIn(std::vector<Handle<T>>& list, T& item) {
+        for (const Handle<T>& h : list) {
+            if (h.get() == &item) return;
+        }
+        list.emplace_back(item);
+    }
+    template <class T> static void delistFrom(std::vector<Handle<T>>& list, T& item) {
+        std::erase_if(list, [&](const Handle<T>& h) { return h.get() == &item || !h; });
+    }
+
+    // In the order they were enabled (canvases: ties of the draw order).
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<LayoutGroup>> groups_;
+    std::vector<Handle<Slider>> sliders_;
+    std::vector<Handle<JoystickArea>> sticks_;
     Press press_;
     bool releasedOnUi_ = false;
     CanvasList list_;

@@ -25,7 +25,8 @@ inline std::optional<NodeState> enter(const GameObject& o, const NodeState* pare
     if (!rt) return std::nullopt;
     NodeState s = parent ? *parent : NodeState{};
     s.placement = parent ? rt->placeIn(parent->placement) : rt->placement();
-    s.rotationDegrees -= o.transform().localEulerAngles().z;
+    const glm::quat& q = o.transform().localRotation();
+    if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) s.rotationDegrees -= o.transform().localEulerAngles().z;
     if (const CanvasGroup* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
         if (g->ignoreParentGroups) {
             s.alpha = g->alpha;
