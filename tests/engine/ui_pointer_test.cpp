@@ -88,6 +88,21 @@ TEST_F(UiPointerTest, CanvasGroupsGateRaycastsAndInteraction) {
     EXPECT_EQ(backClicks, 2);
 }
 
+TEST_F(UiPointerTest, ComponentsAddedOrRemovedLaterCountAtOnce) {
+    tap(centre);  // the walk has seen the button's object as it was
+    EXPECT_EQ(frontClicks, 1);
+    auto& group = frontButton->gameObject().addComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    tap(centre);
+    EXPECT_EQ(backClicks, 1);
+    eng->destroyImmediate(group);
+    tap(centre);
+    EXPECT_EQ(frontClicks, 2);
+    frontButton->gameObject().getComponent<engine::Image>()->setEnabled(false);  // no raycast target left
+    tap(centre);
+    EXPECT_EQ(backClicks, 2);
+}
+
 TEST_F(UiPointerTest, ClickNeedsDownAndUpOnTheSameElement) {
     // Down on the front button, up on the back one: nobody clicks.
     press(centre);
