@@ -20,7 +20,11 @@ namespace engine {
 
 class Engine {
 public:
+    // Throws std::logic_error when another Engine exists.
     explicit Engine(std::unique_ptr<FrameClock> clock = std::make_unique<FixedFrameClock>());
+    // Runs the disable and destroy calls of every object still alive (so
+    // hooks must not reach for test locals that are gone by then), then
+    // detaches the systems and frees everything.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -114,6 +118,7 @@ public:
     }
 
     // --- frames ----------------------------------------------------------
+    // One frame; not re-entrant (a hook must not call it).
     void step();
     void runFrames(int frames);
     bool inFrame() const { return inFrame_; }

@@ -1,4 +1,6 @@
 // The frame loop (order and reasons: lifecycle.h).
+#include <cassert>
+
 #include "engine/engine.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ void Engine::joinNewComponents() {
 }
 
 void Engine::step() {
+    assert(!inFrame_ && "Engine::step called from inside a frame");
     inFrame_ = true;
     joinNewComponents();  // created between frames
     time_.beginFrame(clock_->nextFrameSeconds(time_.targetFrameRate()));

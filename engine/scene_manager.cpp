@@ -16,8 +16,8 @@ std::string_view SceneManager::sceneName(int buildIndex) const {
 bool SceneManager::loadScene(int buildIndex) {
     if (!hasScene(buildIndex)) return false;
     async_ = SceneLoad{};
-    if (engine_.inFrame()) {
-        pendingSwap_ = buildIndex;
+    if (engine_.inFrame() || swapping_) {
+        pendingSwap_ = buildIndex;  // a builder or a creation call asked: after this swap
     } else {
         swapTo(buildIndex);
     }
@@ -62,13 +62,18 @@ void SceneManager::activatePending() {
 void SceneManager::swapTo(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
+    swapping_ = true;
     engine_.unloadSceneObjects();
     active_ = buildIndex;
     SceneBuilder builder = it->second.builder;  // the builder may register scenes
     engine_.beginBatch();
     if (builder) builder(engine_);
     engine_.endBatch();
+    swapping_ = false;
     sceneLoaded.raise(buildIndex);
+    // A load asked for while this one was being built, outside a frame,
+    // happens now (inside a frame the end of the frame takes it).
+    if (!engine_.inFrame() && pendingSwap_ >= 0) activatePending();
 }
 
 }  // namespace engine

@@ -61,7 +61,8 @@ public:
     int activeSceneIndex() const { return active_; }
     std::string_view activeSceneName() const { return sceneName(active_); }
     // Carries the build index; raised after the new scene's creation and
-    // enable calls, before its first-frame calls.
+    // enable calls, before its first-frame calls. Like every Event it is
+    // emptied by resetStatics().
     Event<int> sceneLoaded;
 
     // Driven by the Engine.
@@ -79,6 +80,7 @@ private:
     std::map<int, Entry> scenes_;
     int active_ = -1;
     int pendingSwap_ = -1;
+    bool swapping_ = false;
     int loadFrames_ = 2;
     SceneLoad async_;
 };

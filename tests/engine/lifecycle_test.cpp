@@ -282,6 +282,21 @@ TEST_F(LifecycleTest, SceneChangeDestroysOldBeforeBuildingNewAndKeepsPersistentO
     EXPECT_EQ(roots[1]->name(), "World");
 }
 
+TEST_F(LifecycleTest, LoadRequestedWhileASceneIsBeingBuiltWaitsForItToComplete) {
+    std::vector<int> loaded;
+    eng->scenes().sceneLoaded.add([&loaded](int i) { loaded.push_back(i); });
+    eng->scenes().registerScene(0, "bootstrap", [](engine::Engine& e) {
+        Recorder& r = e.createObject("Boot").addComponent<Recorder>("Boot");
+        r.onAwake = [](Recorder& self) { self.engine().scenes().loadScene(1); };
+    });
+    eng->scenes().registerScene(1, "loading", [](engine::Engine& e) { e.createObject("Loading").addComponent<Recorder>("Loading"); });
+    eng->scenes().loadScene(0);
+    EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
+    EXPECT_EQ(log(), (Log{"Boot.awake", "Boot.onEnable", "Boot.onDisable", "Boot.onDestroy", "Loading.awake",
+                          "Loading.onEnable"}));
+    EXPECT_EQ(eng->scenes().activeSceneIndex(), 1);
+}
+
 TEST_F(LifecycleTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     eng->scenes().registerScene(0, "boot", [](engine::Engine& e) { e.createObject("Boot"); });
     eng->scenes().registerScene(1, "loading", [](engine::Engine& e) { e.createObject("Loading"); });
