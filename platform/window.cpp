@@ -257,6 +257,13 @@ void Window::handleEvent(const SDL_Event& e, engine::InputState& input) {
     }
 }
 
+bool Window::rumble(float lowFrequency, float highFrequency, int milliseconds) {
+    if (gamepad_ == nullptr || milliseconds <= 0) return false;
+    auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    return SDL_GameControllerRumble(gamepad_, strength(lowFrequency), strength(highFrequency),
+                                    static_cast<Uint32>(milliseconds)) == 0;
+}
+
 void Window::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

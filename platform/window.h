@@ -40,6 +40,10 @@ public:
     // Swaps buffers and waits out the rest of the frame when the swap did not.
     void present();
 
+    // Gamepad rumble (0..1 per motor) for the haptics service; false when no
+    // gamepad is connected or it has no motors.
+    bool rumble(float lowFrequency, float highFrequency, int milliseconds);
+
     void toggleFullscreen();
     bool isFullscreen() const { return fullscreen_; }
     bool isPaused() const { return minimised_ || !focused_; }

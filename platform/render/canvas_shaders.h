@@ -97,10 +97,10 @@ float iconDistance(int kind, vec2 p) {
         return d - 0.2;
     }
     if (kind == 10) return sdHeart(p);                                      // heart
-    if (kind == 11) {                                                       // shield
-        float top = sdBox(p - vec2(0.0, 0.35), vec2(0.8, 0.55));
-        float bottom = length(p * vec2(1.0, 0.75) + vec2(0.0, 0.05)) - 0.8;
-        return p.y > 0.0 ? min(top, bottom) : max(bottom, -p.y - 1.0);
+    if (kind == 11) {                                                       // shield: flat top, pointed bottom
+        float top = sdBox(p - vec2(0.0, 0.4), vec2(0.8, 0.45));
+        float vesica = max(length(p - vec2(-0.6, 0.2)) - 1.4, length(p - vec2(0.6, 0.2)) - 1.4);
+        return min(top, max(vesica, p.y - 0.3));
     }
     if (kind == 12) return max(length(p) - 1.0, -(abs(length(p) - 0.68) - 0.07));  // coin
     if (kind == 13) {                                                       // bolt

@@ -53,6 +53,10 @@ bool SceneRenderer::init(bool gles, std::string* error) {
                             {{0, "aPosition"}, {1, "aNormal"}, {2, "iModel0"}, {3, "iModel1"}, {4, "iModel2"},
                              {5, "iModel3"}, {6, "iColor"}, {7, "iEmission"}, {8, "iParams"}},
                             error) ||
+        !dissolveProgram_.build(gles, scene_shaders::kMeshVertex, lighting + scene_shaders::kMeshFragment,
+                                {{0, "aPosition"}, {1, "aNormal"}, {2, "iModel0"}, {3, "iModel1"}, {4, "iModel2"},
+                                 {5, "iModel3"}, {6, "iColor"}, {7, "iEmission"}, {8, "iParams"}},
+                                error, "#define USE_DISSOLVE 1\n") ||
         !groundProgram_.build(gles, scene_shaders::kGroundVertex, lighting + scene_shaders::kGroundFragment,
                               {{0, "aPosition"}}, error) ||
         !billboardProgram_.build(gles, scene_shaders::kBillboardVertex, scene_shaders::kBillboardFragment,
@@ -157,36 +161,43 @@ void SceneRenderer::bindInstanceAttributes(std::size_t firstInstance) const {
     api.VertexAttribPointer(kInstanceAttribute + 6, 4, GL_FLOAT, GL_FALSE, stride, offsetPointer(base + offsetof(MeshInstance, params)));
 }
 
-void SceneRenderer::drawMeshes(const engine::RenderFrame& frame) {
+void SceneRenderer::prepareMeshes(const engine::RenderFrame& frame) {
     instances_.clear();
     batches_.clear();
-    // Opaque items grouped by shape (stable, so equal shapes keep the list's
-    // order); transparent ones after them, farthest first.
+    // Opaque items grouped by shape and shader, nearest first within a group
+    // so the depth test rejects hidden pixels before they are shaded;
+    // transparent ones after them, farthest first. Stable sorts keep equal
+    // items in list order, so the result never depends on anything else.
     std::vector<std::size_t> opaque, transparent;
     std::vector<float> depth(frame.meshes.size(), 0.0f);
     const glm::vec3 camPos = camera_->position, camFwd = camera_->forward();
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const engine::Material& m = frame.meshes[i].material;
         if (!m.isVisible()) continue;
-        if (m.isTransparent()) {
-            depth[i] = glm::dot(glm::vec3(frame.meshes[i].world[3]) - camPos, camFwd);
-            transparent.push_back(i);
-        } else {
-            opaque.push_back(i);
-        }
+        depth[i] = glm::dot(glm::vec3(frame.meshes[i].world[3]) - camPos, camFwd);
+        (m.isTransparent() ? transparent : opaque).push_back(i);
     }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [&](std::size_t a, std::size_t b) { return frame.meshes[a].shape < frame.meshes[b].shape; });
+    auto dissolving = [&](std::size_t i) { return frame.meshes[i].material.dissolveAmount() > 0.0f; };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](std::size_t a, std::size_t b) {
+        const auto sa = frame.meshes[a].shape, sb = frame.meshes[b].shape;
+        if (sa != sb) return sa < sb;
+        if (dissolving(a) != dissolving(b)) return dissolving(b);
+        return depth[a] < depth[b];
+    });
     std::stable_sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
     auto append = [&](const std::vector<std::size_t>& order, bool isTransparent) {
         for (std::size_t i : order) {
             const engine::MeshItem& item = frame.meshes[i];
             const engine::Material& m = item.material;
             glm::vec4 emission = m.effectiveEmission();
-            instances_.push_back({item.world, m.effectiveColor(), glm::vec4(glm::vec3(emission), m.dissolveAmount()),
+            float dissolve = m.dissolveAmount();
+            instances_.push_back({item.world, m.effectiveColor(), glm::vec4(glm::vec3(emission), dissolve),
                                   glm::vec4(m.fresnelPower(), 0.0f, 0.0f, 0.0f)});
-            if (batches_.empty() || batches_.back().shape != item.shape || batches_.back().transparent != isTransparent) {
-                batches_.push_back({item.shape, instances_.size() - 1, 0, isTransparent});
+            const bool startsBatch = batches_.empty() || batches_.back().shape != item.shape ||
+                                     batches_.back().transparent != isTransparent ||
+                                     batches_.back().dissolving != (dissolve > 0.0f);
+            if (startsBatch) {
+                batches_.push_back({item.shape, instances_.size() - 1, 0, isTransparent, dissolve > 0.0f});
             }
             ++batches_.back().count;
         }
@@ -194,12 +205,19 @@ void SceneRenderer::drawMeshes(const engine::RenderFrame& frame) {
     append(opaque, false);
     append(transparent, true);
     stats_.meshesDrawn = static_cast<int>(instances_.size());
-    if (instances_.empty()) return;
-    upload(instanceVbo_, instanceCapacity_, instances_);
+    if (!instances_.empty()) upload(instanceVbo_, instanceCapacity_, instances_);
+}
 
-    meshProgram_.use();
-    setLighting(meshProgram_, frame);
+void SceneRenderer::drawMeshBatches(const engine::RenderFrame& frame, bool transparent) {
+    const ShaderProgram* current = nullptr;
     for (const Batch& b : batches_) {
+        if (b.transparent != transparent) continue;
+        const ShaderProgram* program = b.dissolving ? &dissolveProgram_ : &meshProgram_;
+        if (program != current) {
+            program->use();
+            setLighting(*program, frame);
+            current = program;
+        }
         if (b.transparent) {
             api.Enable(GL_BLEND);
             api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -321,9 +339,13 @@ void SceneRenderer::draw(const engine::RenderFrame& frame, const engine::Camera&
     // Culling stays off: shells and quads are seen from both sides, and the
     // left-handed world flips the winding of mirrored items anyway.
     api.Disable(GL_CULL_FACE);
+    // Opaque meshes first so the full-screen ground skips the pixels they cover;
+    // the contact shadows then lie on the ground, under and around them.
+    prepareMeshes(frame);
+    drawMeshBatches(frame, false);
     drawGround(frame);
     drawContactShadows(frame);
-    drawMeshes(frame);
+    drawMeshBatches(frame, true);
     drawBillboards(frame);
     camera_ = nullptr;
 }

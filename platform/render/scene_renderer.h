@@ -55,16 +55,19 @@ private:
         engine::Shape shape;
         std::size_t first, count;
         bool transparent;
+        bool dissolving;
     };
     void setLighting(const ShaderProgram& program, const engine::RenderFrame& frame) const;
     const engine::Camera* camera_ = nullptr;  // valid during draw() only
     void drawGround(const engine::RenderFrame& frame);
-    void drawMeshes(const engine::RenderFrame& frame);
+    // Builds the instance list and batches; then each pass draws its own batches.
+    void prepareMeshes(const engine::RenderFrame& frame);
+    void drawMeshBatches(const engine::RenderFrame& frame, bool transparent);
     void drawBillboards(const engine::RenderFrame& frame);
     void drawContactShadows(const engine::RenderFrame& frame);
     void bindInstanceAttributes(std::size_t firstInstance) const;
 
-    ShaderProgram meshProgram_, groundProgram_, billboardProgram_;
+    ShaderProgram meshProgram_, dissolveProgram_, groundProgram_, billboardProgram_;
     std::array<ShapeMesh, engine::kShapeCount> shapes_{};
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;

@@ -47,9 +47,9 @@ vec3 shade(vec3 base, vec3 n, vec3 worldPos) {
     // Sky-to-ground ambient so shadowed sides keep their shape.
     vec3 ambient = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+    float highlight = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    return base * (ambient + uLightColor * diffuse) + uLightColor * spec + vec3(rim);
+    return base * (ambient + uLightColor * diffuse) + uLightColor * highlight + vec3(rim);
 }
 vec3 applyFog(vec3 color, vec3 worldPos) {
     float d = length(uCameraPos - worldPos);
@@ -83,8 +83,11 @@ float valueNoise(vec3 x) {
 }
 
 void main() {
-    float dissolve = vEmission.a;
     vec3 glow = vec3(0.0);
+#ifdef USE_DISSOLVE
+    // Only this variant may discard: a shader that can discard loses the early
+    // depth test, which matters with many objects on a software rasteriser.
+    float dissolve = vEmission.a;
     if (dissolve > 0.0) {
         // Two octaves in object space so the pattern sticks to the object as it moves.
         float n = valueNoise(vLocal * 6.0) * 0.65 + valueNoise(vLocal * 13.0) * 0.35;
@@ -93,6 +96,7 @@ void main() {
         float edge = 1.0 - smoothstep(threshold, threshold + 0.035, n);
         glow = vec3(1.0, 0.55, 0.15) * edge * 1.5;
     }
+#endif
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;

@@ -36,8 +36,9 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::build(bool gles, const std::string& vertexBody, const std::string& fragmentBody,
-                          const std::vector<std::pair<GLuint, const char*>>& attributes, std::string* error) {
-    const std::string header = shaderHeader(gles);
+                          const std::vector<std::pair<GLuint, const char*>>& attributes, std::string* error,
+                          const std::string& defines) {
+    const std::string header = shaderHeader(gles) + defines;
     GLuint vs = compile(GL_VERTEX_SHADER, header + vertexBody, error);
     if (vs == 0) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragmentBody, error);

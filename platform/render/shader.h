@@ -20,8 +20,10 @@ public:
 
     // Attribute locations are bound by name before linking, so every VAO layout
     // can use fixed numbers. Returns false with the compiler's log in `error`.
+    // `defines` (lines like "#define X 1\n") go after the version header.
     bool build(bool gles, const std::string& vertexBody, const std::string& fragmentBody,
-               const std::vector<std::pair<GLuint, const char*>>& attributes, std::string* error);
+               const std::vector<std::pair<GLuint, const char*>>& attributes, std::string* error,
+               const std::string& defines = {});
     void use() const;
     GLint uniform(const char* name) const;
     GLuint id() const { return program_; }
