@@ -2,33 +2,14 @@
 // step (units walking in circles, some carrying trigger spheres), the rest
 // scenery, pads and domes. Reports the step time and the heap allocations per
 // step once the world has settled (expected: 0).
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/physics/physics_world.h"
-
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-// Counting replacement of the global allocator. GCC cannot see that these
-// operators pair with each other and warns about free() on new'd memory.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -108,7 +89,7 @@ void PhysicsStep2000Colliders300Moving(benchmark::State& state) {
         busy.world.step(0.02f);
     }
     std::size_t events = 0, steps = 0;
-    const std::size_t allocationsBefore = gAllocations.load();
+    const std::size_t allocationsBefore = bench_support::allocations();
     for (auto _ : state) {
         busy.move();
         const auto& e = busy.world.step(0.02f);
@@ -116,7 +97,7 @@ void PhysicsStep2000Colliders300Moving(benchmark::State& state) {
         ++steps;
         benchmark::DoNotOptimize(e.data());
     }
-    const std::size_t allocations = gAllocations.load() - allocationsBefore;
+    const std::size_t allocations = bench_support::allocations() - allocationsBefore;
     state.counters["contacts"] = static_cast<double>(busy.world.contacts().size());
     state.counters["events_per_step"] = static_cast<double>(events) / static_cast<double>(steps);
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);

@@ -178,7 +178,10 @@ template <class T> struct FieldTraits<Handle<T>> {
     static FieldType type() {
         FieldType t = fieldType(FieldKind::ComponentRef);
         t.targetType = typeid(T);
-        t.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        // Any component fits a plain Component field (and the cast would be a
+        // no-op that the compiler flags as a pointless null test).
+        if constexpr (std::is_same_v<T, Component>) t.accepts = [](const Component&) { return true; };
+        else t.accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return t;
     }
     static Handle<T> read(const FieldValue& v) {

@@ -43,11 +43,11 @@ void CameraFollow::visitHandles(engine::HandleVisitor& v) { engine::visitAll(v, 
 
 void CameraFollow::awake() {
     if (!instance) instance = this;
-    if (!cam) cam = getComponent<WorldCamera>();
+    if (!cam) cam = getComponent<engine::CameraComponent>();
     startPosZ = transform().position().z;
     followSpeed = followSpeedNormal;
     baseRotation = transform().rotation();
-    if (const WorldCamera* lens = cam.get()) baseFieldOfView = lens->lens.fieldOfView;
+    if (const engine::CameraComponent* lens = cam.get()) baseFieldOfView = lens->fieldOfView;
     previousOrthoSize = baseFieldOfView;
 }
 
@@ -219,15 +219,15 @@ engine::Routine CameraFollow::FocusMultiple(std::vector<engine::ObjectHandle> ta
 // --- zoom ----------------------------------------------------------------
 
 void CameraFollow::ApplyFieldOfView() {
-    if (WorldCamera* lens = cam.get()) lens->lens.fieldOfView = CurrentFieldOfView();
+    if (engine::CameraComponent* lens = cam.get()) lens->fieldOfView = CurrentFieldOfView();
 }
 
 void CameraFollow::OnUpgradeEndRemoveFocus() {
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
-    for (const engine::Handle<WorldCamera>& c : {cam, uiCam}) {
+    for (const engine::Handle<engine::CameraComponent>& c : {cam, uiCam}) {
         if (!c) continue;
-        tweens.to<float>([c] { return c ? c->lens.orthographicSize : 0.0f; },
-                         [c](const float& s) { if (c) c->lens.orthographicSize = s; }, currentZoomVal, 0.7f)
+        tweens.to<float>([c] { return c ? c->orthographicSize : 0.0f; },
+                         [c](const float& s) { if (c) c->orthographicSize = s; }, currentZoomVal, 0.7f)
             .setTarget(c->gameObject().id());
     }
     isFocusingOnObject = false;
@@ -236,17 +236,17 @@ void CameraFollow::OnUpgradeEndRemoveFocus() {
 void CameraFollow::UpdateCameraZoom(std::int32_t currentUnlocked, bool isInit, bool IsExternalZoomApplied) {
     if (IsExternalZoomApplied) return;
     currentZoomVal = currentUnlocked < 5 ? 20.0f : currentUnlocked < 9 ? 24.0f : 28.0f;
-    const WorldCamera* main = cam.get();
-    if (main && main->lens.orthographicSize == currentZoomVal) return;
+    const engine::CameraComponent* main = cam.get();
+    if (main && main->orthographicSize == currentZoomVal) return;
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
-    for (const engine::Handle<WorldCamera>& c : {cam, uiCam}) {
-        WorldCamera* lens = c.get();
+    for (const engine::Handle<engine::CameraComponent>& c : {cam, uiCam}) {
+        engine::CameraComponent* lens = c.get();
         if (!lens) continue;
         if (isInit) {
-            lens->lens.orthographicSize = currentZoomVal;
+            lens->orthographicSize = currentZoomVal;
         } else {
-            tweens.to<float>([c] { return c ? c->lens.orthographicSize : 0.0f; },
-                             [c](const float& s) { if (c) c->lens.orthographicSize = s; }, currentZoomVal, 1.0f)
+            tweens.to<float>([c] { return c ? c->orthographicSize : 0.0f; },
+                             [c](const float& s) { if (c) c->orthographicSize = s; }, currentZoomVal, 1.0f)
                 .setTarget(lens->gameObject().id());
         }
     }
@@ -374,7 +374,7 @@ void CameraFollow::SetEndSeqProperty() {
                        },
                        endRotation, 1.0f)
         .setTarget(gameObject().id());
-    if (WorldCamera* ui = uiCam.get())
+    if (engine::CameraComponent* ui = uiCam.get())
         engine::tweenRotation(tweens, ui->transform(), glm::vec3(xRotWorldEnd, yRotWorldEnd, 0.0f), 1.0f);
     engine::tweenPositionAxis(tweens, transform(), engine::Axis::Y, kEndViewHeight, 1.0f);
 }

@@ -22,7 +22,7 @@
 #include "engine/routine.h"
 #include "engine/static_handle.h"
 #include "engine/tween/tween_handle.h"
-#include "game/combat/world_camera.h"
+#include "engine/scene_render/camera_component.h"
 #include "game/combat/world_hero_links.h"
 
 inline constexpr const char* kCameraShakeId = "Camera_Shake";
@@ -41,7 +41,7 @@ public:
     float zOffsetWorldEnd = -8.0f;
     float followSpeedNormal = 2.0f;
     float followSpeedVariation = 0.1f;
-    engine::Handle<WorldCamera> uiCam;
+    engine::Handle<engine::CameraComponent> uiCam;
     float newOrthoSize = 60.0f;    // kept for the data; nothing reads it
     engine::ObjectHandle playerBase;  // kept for the data; nothing reads it
     float xRotWorldEnd = 50.0f;
@@ -52,7 +52,7 @@ public:
     float previousOrthoSize = 0.0f;
     glm::vec3 cameraVelocity{0.0f};
     float startPosZ = 0.0f;
-    engine::Handle<WorldCamera> cam;
+    engine::Handle<engine::CameraComponent> cam;
     bool isFocusingOnObject = false;
     bool stopCameraFollow = false;
     bool isPermanentFocus = false;
@@ -75,7 +75,7 @@ public:
     void lateUpdate() override;
     void onDestroy() override;
 
-    WorldCamera* GetUiCamera() const { return uiCam.get(); }
+    engine::CameraComponent* GetUiCamera() const { return uiCam.get(); }
     engine::GameObject* PlayerTransform() const { return player.get(); }
 
     void InstantFocusToPlayer();

@@ -4,9 +4,12 @@
 
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/scene_render/mesh_renderer.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
+#include "game/core/link_lookup.h"
+#include "game/services/world_service_links.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
 
@@ -16,6 +19,18 @@ void Generator::visitHandles(engine::HandleVisitor& v) {
 }
 
 void Generator::onEnable() { SetIndicatorVisible(false); }
+
+namespace {
+void playSound(Sound sound) {
+    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(sound);
+}
+}  // namespace
+
+void Generator::SetEmission(const glm::vec4& colour) {
+    emissionColor = colour;
+    if (const engine::GameObject* model = generatorMeshRenderer.get())
+        if (auto* renderer = model->getComponent<engine::MeshRenderer>()) renderer->material().setColor("_EmissionColor", colour);
+}
 
 void Generator::HideUnlockArea() {
     if (BuildingArea* pad = GetBuildingUnlockArea()) pad->gameObject().setActive(false);
@@ -67,7 +82,7 @@ void Generator::UpdateState() {
     switch (unlockState) {
         case BUILDING_UNLOCK_STATE::LOCKED:
             tweens.kill(emissionTween);
-            emissionColor = emissionColorLocked;
+            SetEmission(emissionColorLocked);
             KillDomeTweens();
             SetDomeScale(0.0f);
             SetSparks(false);
@@ -78,18 +93,19 @@ void Generator::UpdateState() {
             SetIndicatorVisible(false);
             OnGeneratorOpened.raise();
             if (isAlreadyOpened) {
-                emissionColor = emissionColorOpen;
+                SetEmission(emissionColorOpen);
             } else {
                 engine::Handle<Generator> self(this);
                 tweens.kill(emissionTween);
                 emissionTween = tweens
                                     .to<glm::vec4>([self] { return self ? self->emissionColor : glm::vec4(0.0f); },
-                                                   [self](const glm::vec4& c) { if (self) self->emissionColor = c; },
+                                                   [self](const glm::vec4& c) { if (self) self->SetEmission(c); },
                                                    emissionColorOpen, kEmissionFadeSeconds)
                                     .setTarget(gameObject().id())
                                     .onComplete([self] {
-                                        // The shock sound belongs here too; it joins with the audio service.
-                                        if (self) self->SetSparks(true);
+                                        if (!self) return;
+                                        playSound(Sound::GeneratorShock);
+                                        self->SetSparks(true);
                                     });
                 OnBuildingOpenForFirstTime();
                 isAlreadyOpened = true;
@@ -106,7 +122,10 @@ void Generator::OnBuildingOpenForFirstTime() {
     if (WorldController* world = WorldController::GetInstance()) world->ShowEnemyBase();
     engine::Handle<Generator> self(this);
     after(kDomeRiseDelaySeconds, [self] {
-        if (Generator* g = self.get(); g && g->IsBuildingOpen()) g->RaiseDome(kDomeFirstRiseSeconds);
+        Generator* g = self.get();
+        if (!g || !g->IsBuildingOpen()) return;
+        playSound(Sound::GeneratorForceField);
+        g->RaiseDome(kDomeFirstRiseSeconds);
     });
 }
 

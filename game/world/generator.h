@@ -38,8 +38,10 @@ public:
     engine::Handle<engine::Collider> forceFieldCollider;  // on an object tagged "GeneratorForceField"
     engine::ObjectHandle indicator;              // off-screen waypoint indicator
 
-    // Run time: the model material's "_EmissionColor".
+    // Run time: the model material's "_EmissionColor" (also written into
+    // the model's renderer when it has one).
     glm::vec4 emissionColor{0.0f, 0.0f, 0.0f, 1.0f};
+    void SetEmission(const glm::vec4& colour);
 
     QuietEvent OnGeneratorOpened;
     QuietEvent OnGeneratorLocked;

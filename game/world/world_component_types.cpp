@@ -6,8 +6,8 @@
 
 #include "engine/authored_fields.h"
 #include "engine/physics/collider.h"
+#include "engine/scene_render/mesh_renderer.h"
 #include "game/combat/camera_follow.h"
-#include "game/combat/world_camera.h"
 #include "game/core/authored/authored_types.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
@@ -168,12 +168,13 @@ void registerWorldComponentTypes(engine::ComponentRegistry& registry) {
         f.field("pathCreator", &WaypointFollower::pathCreator).field("speed", &WaypointFollower::speed);
     }
     {
-        engine::ComponentFields<WorldCamera> f(registry.add<WorldCamera>("WorldCamera"));
-        f.property<bool>("orthographic", [](WorldCamera& c, bool ortho) {
-             c.lens.projection = ortho ? engine::Projection::Orthographic : engine::Projection::Perspective;
+        engine::ComponentFields<engine::CameraComponent> f(registry.add<engine::CameraComponent>("CameraComponent"));
+        f.property<std::string>("role", [](engine::CameraComponent& c, std::string role) {
+             c.role = role == "Ui" ? engine::CameraRole::Ui : role == "Other" ? engine::CameraRole::Other : engine::CameraRole::Main;
          })
-            .property<float>("fieldOfView", [](WorldCamera& c, float v) { c.lens.fieldOfView = v; })
-            .property<float>("orthographicSize", [](WorldCamera& c, float v) { c.lens.orthographicSize = v; });
+            .property<bool>("orthographic", [](engine::CameraComponent& c, bool ortho) { c.setOrthographic(ortho); })
+            .field("fieldOfView", &engine::CameraComponent::fieldOfView)
+            .field("orthographicSize", &engine::CameraComponent::orthographicSize);
     }
     {
         engine::ComponentFields<CameraFollow> f(registry.add<CameraFollow>("CameraFollow"));
@@ -187,6 +188,21 @@ void registerWorldComponentTypes(engine::ComponentRegistry& registry) {
             .field("cam", &CameraFollow::cam)
             .field("xRotWorldEnd", &CameraFollow::xRotWorldEnd)
             .field("yRotWorldEnd", &CameraFollow::yRotWorldEnd);
+    }
+    // The world's look: plain shapes with a colour (ground pieces, bases, domes).
+    {
+        engine::ComponentFields<engine::MeshRenderer> f(registry.add<engine::MeshRenderer>("MeshRenderer"));
+        f.property<std::string>("shape", [](engine::MeshRenderer& r, std::string name) {
+             static constexpr const char* kNames[] = {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Plane", "Quad"};
+             for (int i = 0; i < engine::kShapeCount; ++i)
+                 if (name == kNames[i]) r.setShape(static_cast<engine::Shape>(i));
+         })
+            .colour("color", std::function<void(engine::MeshRenderer&, glm::vec4)>(
+                                 [](engine::MeshRenderer& r, glm::vec4 c) { r.material().color = c; }))
+            .colour("emission", std::function<void(engine::MeshRenderer&, glm::vec4)>(
+                                    [](engine::MeshRenderer& r, glm::vec4 c) { r.material().emissionColor = c; }))
+            .property<float>("fresnelPower", [](engine::MeshRenderer& r, float p) { r.material().setFloat("_FresnelPower", p); })
+            .property<bool>("shown", [](engine::MeshRenderer& r, bool shown) { r.setShown(shown); });
     }
     // Trigger shapes the world files place (domes, pads).
     {

@@ -61,8 +61,8 @@ LayoutArea readArea(const Area& area, int number) {
     out.name = area.gameObject().name();
     out.splineValue = area.splineValue;
     bool any = false;
-    for (const engine::ObjectHandle& piece : {area._lowerGroundRend, area._upperGroundRend})
-        if (const engine::GameObject* g = piece.get()) coverGround(*g, out.groundMin, out.groundMax, any);
+    for (const engine::Component* piece : {area._lowerGroundRend.get(), area._upperGroundRend.get()})
+        if (piece) coverGround(piece->gameObject(), out.groundMin, out.groundMax, any);
     if (!any) {
         const glm::vec3 p = area.transform().position();
         out.groundMin = {p.x - 1.0f, p.z - 1.0f};

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/core/data/game_database.h"
+#include "game/core/game_manager.h"
+#include "game/services/mobile_notification_controller.h"
 #include "game/world/world_component_types.h"
 
 namespace {
@@ -30,7 +32,9 @@ void registerGameComponentTypes() {
              TURRET_TYPE, PlayerState, EnemyType, EnemyActionArea, WalkStyle, POWERUP_TYPE, WEAPON_RANK,
              SKILL_TREE_TYPE, SKILL_TREE_ATTRIBUTE_TYPE, CHEST_TYPE, REWARD_TYPE, NotificationType, SCENES, UI_VIEW,
              PopUpMenuTypes, ChestPopupState, Sound>(registry);
-    // Game components add one line each here: registry.add<WorldController>("WorldController");
+    // Game components add one line each here.
+    registry.add<GameManager>("GameManager");
+    registry.add<MobileNotificationController>("MobileNotificationController");
     registerWorldComponentTypes(registry);
 }
 

@@ -24,12 +24,12 @@ protected:
         engine::GameObject& camObject = eng->createObject("main-camera");
         camObject.transform().setPosition({0.0f, 15.0f, -10.0f});
         camObject.transform().setRotation(kBaseRotation);
-        WorldCamera& lens = camObject.addComponent<WorldCamera>();
-        lens.lens.fieldOfView = 40.0f;
+        engine::CameraComponent& lens = camObject.addComponent<engine::CameraComponent>();
+        lens.fieldOfView = 40.0f;
         camera = &camObject.addComponent<CameraFollow>();
         camera->xOffset = 0.0f;
         camera->zOffset = -10.0f;
-        ui = &eng->createObject("ui-camera").addComponent<WorldCamera>();
+        ui = &eng->createObject("ui-camera").addComponent<engine::CameraComponent>(engine::CameraRole::Ui);
         camera->uiCam = ui;
         eng->endBatch();
         eng->runFrames(2);
@@ -56,7 +56,7 @@ protected:
     const glm::quat kBaseRotation = engine::eulerDegrees(50.0f, 0.0f, 0.0f);
     engine::GameObject* hero = nullptr;
     CameraFollow* camera = nullptr;
-    WorldCamera* ui = nullptr;
+    engine::CameraComponent* ui = nullptr;
 };
 
 TEST_F(Camera, FollowsTheHeroAtItsOwnHeight) {
@@ -153,13 +153,13 @@ TEST_F(Camera, OverlappingShakesEndExactlyAtTheBaseRotation) {
 }
 
 TEST_F(Camera, TemporaryZoomsReturnToTheBaseFieldOfView) {
-    const WorldCamera& lens = *camera->getComponent<WorldCamera>();
+    const engine::CameraComponent& lens = *camera->getComponent<engine::CameraComponent>();
     float peak = 0.0f;
     float returnedAt = -1.0f;
     camera->SetZOomInOutTemp(60.0f, 0.9f);
     runFor(2.0f, [&](float t) {
-        peak = std::max(peak, lens.lens.fieldOfView);
-        if (returnedAt < 0.0f && t > 1.0f && lens.lens.fieldOfView == 40.0f) returnedAt = t;
+        peak = std::max(peak, lens.fieldOfView);
+        if (returnedAt < 0.0f && t > 1.0f && lens.fieldOfView == 40.0f) returnedAt = t;
     });
     EXPECT_NEAR(peak, 60.0f, 0.01f);
     EXPECT_NEAR(returnedAt, 1.8f, 0.05f);
@@ -180,33 +180,33 @@ TEST_F(Camera, TemporaryZoomsReturnToTheBaseFieldOfView) {
             camera->KillZoomEffectAndReset();
         }
         runSeconds(2.0f);
-        EXPECT_NEAR(lens.lens.fieldOfView, 40.0f, 1e-3f);
+        EXPECT_NEAR(lens.fieldOfView, 40.0f, 1e-3f);
     }
 
     camera->SetZoomInOut(50.0f, 0.5f);  // a lasting zoom moves the base itself
     runSeconds(0.2f);
     camera->SetZOomInOutTemp(70.0f, 0.4f);
     runSeconds(1.5f);
-    EXPECT_NEAR(lens.lens.fieldOfView, 50.0f, 1e-3f);
+    EXPECT_NEAR(lens.fieldOfView, 50.0f, 1e-3f);
 }
 
 TEST_F(Camera, ZoomByProgressPicksTheSizeForTheUnlockedCount) {
-    camera->getComponent<WorldCamera>()->lens.orthographicSize = 60.0f;
-    ui->lens.orthographicSize = 60.0f;
+    camera->getComponent<engine::CameraComponent>()->orthographicSize = 60.0f;
+    ui->orthographicSize = 60.0f;
     std::vector<float> raised;
     CameraFollow::OnCameraZoomOut.add([&](float v) { raised.push_back(v); });
     struct Step { std::int32_t unlocked; float size; };
     for (const Step s : {Step{0, 20.0f}, Step{4, 20.0f}, Step{5, 24.0f}, Step{8, 24.0f}, Step{9, 28.0f}}) {
         camera->UpdateCameraZoom(s.unlocked, true, false);
-        EXPECT_EQ(camera->getComponent<WorldCamera>()->lens.orthographicSize, s.size);
-        EXPECT_EQ(ui->lens.orthographicSize, s.size);
+        EXPECT_EQ(camera->getComponent<engine::CameraComponent>()->orthographicSize, s.size);
+        EXPECT_EQ(ui->orthographicSize, s.size);
     }
     EXPECT_EQ(raised, (std::vector<float>{20.0f, 24.0f, 28.0f})) << "raised only when the size changes";
     camera->UpdateCameraZoom(0, false, true);
     EXPECT_EQ(camera->currentZoomVal, 28.0f) << "an external zoom leaves everything as it is";
     camera->UpdateCameraZoom(0, false, false);
     runSeconds(1.1f);
-    EXPECT_FLOAT_EQ(ui->lens.orthographicSize, 20.0f);
+    EXPECT_FLOAT_EQ(ui->orthographicSize, 20.0f);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Scene and template files end to end: the real files, a small good set with
 // nested templates, overrides and references, and one broken file per kind
 // of fault with the exact message the checker gives.
+#include <stdlib.h>
+
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/rotation.h"
 #include "engine/spline_track_component.h"
@@ -11,7 +14,9 @@
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
 #include "game/core/data/game_database.h"
+#include "game/core/game_manager.h"
 #include "game/core/game_scenes.h"
+#include "game/core/save/save_load_manager.h"
 #include "tests/game/core/authored_probe.h"
 
 namespace {
@@ -46,14 +51,27 @@ TEST_F(AuthoredScenes, RealFilesCheckCleanAndSceneZeroLoads) {
     const DataCheckReport report = checkGameData(kAssets);
     EXPECT_TRUE(report.ok()) << report.text();
 
-    engine::Engine engine;
-    registerGameScenes(engine, kAssets);
-    ASSERT_TRUE(engine.scenes().hasScene(0));
-    EXPECT_EQ(engine.scenes().sceneName(0), "Bootstrap");
-    engine.scenes().loadScene(0);
-    const auto roots = engine.rootObjects();
-    ASSERT_EQ(roots.size(), 1u);
-    EXPECT_EQ(roots[0]->name(), "Bootstrap");
+    // Scene 0 starts the game manager, which writes the save files: keep
+    // them in a folder of this test's own.
+    std::string pattern = (std::filesystem::temp_directory_path() / "ps-scenes-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    engine::setDataFolderOverride(folder);
+    {
+        engine::Engine engine;
+        registerGameScenes(engine, kAssets);
+        ASSERT_TRUE(engine.scenes().hasScene(0));
+        EXPECT_EQ(engine.scenes().sceneName(0), "Bootstrap");
+        engine.scenes().loadScene(0);
+        std::vector<std::string> names;
+        for (const engine::GameObject* root : engine.rootObjects()) names.push_back(root->name());
+        EXPECT_EQ(names, (std::vector<std::string>{"Bootstrap", "GameManager"}));
+        GameManager* gm = GameManager::GetInstance();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_NE(gm->mobileNotificationController.get(), nullptr) << "the authored reference reaches the child";
+    }
+    SaveLoadManager::Reset();
+    engine::resetStatics();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(AuthoredScenes, GoodFixtureChecksClean) {
