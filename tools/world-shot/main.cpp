@@ -1,0 +1,120 @@
+// Builds a world scene, lets it run a moment and writes what the main
+// camera sees, drawn by the renderer, as a PNG. For reviewing authored
+// worlds without playing them. The saves go to a scratch folder.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/data_folder.h"
+#include "engine/engine.h"
+#include "engine/scene_render/render_gather_system.h"
+#include "engine/scene_render/screen.h"
+#include "engine/statics.h"
+#include "game/combat/camera_follow.h"
+#include "game/core/game_scenes.h"
+#include "game/core/save/save_load_manager.h"
+#include "game/world/area.h"
+#include "game/world/area_controller.h"
+#include "game/world/generator.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: world-shot [--scene N] [--area N] [--open-generators] [--all-areas] [--size WxH] --out FILE.png\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int scene = 3, area = 0, width = 1280, height = 720;
+    bool openGenerators = false;
+    bool allAreas = false;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--scene" && hasValue) scene = std::atoi(argv[++i]);
+        else if (arg == "--area" && hasValue) area = std::atoi(argv[++i]);
+        else if (arg == "--open-generators") openGenerators = true;
+        else if (arg == "--all-areas") allAreas = true;
+        else if (arg == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return usage();
+        } else if (arg == "--out" && hasValue) out = argv[++i];
+        else return usage();
+    }
+    if (out.empty()) return usage();
+
+    platform::WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.vsync = false;
+    config.frameCapHz = 0.0;
+    config.highDpi = false;
+    std::string error;
+    std::unique_ptr<platform::Window> window = platform::Window::open(config, &error);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<platform::Renderer> renderer = platform::Renderer::create(window->isGles(), &error);
+    if (!renderer) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+
+    const auto saves = std::filesystem::temp_directory_path() / "world-shot-saves";
+    std::filesystem::remove_all(saves);
+    std::filesystem::create_directories(saves);
+    engine::setDataFolderOverride(saves);
+    SaveLoadManager::SetDataFolder(saves.string());
+    int code = 0;
+    {
+        engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
+        registerGameScenes(engine, defaultAssetFolder());
+        engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
+        gather.setBuildsFrames(true);
+        engine::Screen::setSize({static_cast<float>(width), static_cast<float>(height)});
+        if (!engine.scenes().loadScene(scene)) {
+            std::fprintf(stderr, "scene %d is not part of this build\n", scene);
+            return 1;
+        }
+        engine.runFrames(3);
+        const AreaController* areas = AreaController::GetInstance();
+        if (openGenerators && areas) {
+            for (const auto& a : areas->allAreas)
+                for (const auto& g : a->Generators())
+                    if (Generator* generator = g.get())
+                        for (const RequiredItem& item : generator->GetBuildingData().unlockItemsAmount)
+                            generator->OnBuildingUnlockAmountPay(item.itemType, item.itemAmount);
+        }
+        // The game shows only the areas around the player; a review may want them all.
+        if (allAreas && areas)
+            for (const auto& a : areas->allAreas)
+                if (Area* each = a.get()) each->SetChildrenActive(true);
+        // Look at the chosen area from the follow camera's offset.
+        CameraFollow* camera = CameraFollow::GetInstance();
+        if (camera && areas && areas->GetArea(area)) {
+            const glm::vec3 at = areas->GetArea(area)->transform().position();
+            const glm::vec3 p = camera->transform().position();
+            camera->transform().setPosition({at.x + camera->xOffset, p.y, at.z + camera->zOffset});
+            camera->stopCameraFollow = true;
+        }
+        engine.runFrames(240);  // domes rise, tweens settle
+        renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
+        if (!renderer->writeScreenshot(out, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            code = 1;
+        } else {
+            std::printf("%s written (%dx%d)\n", out.c_str(), window->drawableWidth(), window->drawableHeight());
+        }
+    }
+    SaveLoadManager::Reset();
+    engine::resetStatics();
+    std::filesystem::remove_all(saves);
+    return code;
+}
