@@ -51,6 +51,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     auto* assetOpt = app.add_option("--assets", assetDir, "Folder of the authored data (default: the installed or source copy)")
                          ->check(CLI::ExistingDirectory);
 
+    std::string screenshot;
+    auto* shotOpt = app.add_option("--screenshot", screenshot,
+                                   "Write frame N (of --frames N) as a PNG to FILE and exit; works with SDL_VIDEODRIVER=offscreen")
+                        ->type_name("FILE")
+                        ->needs(framesOpt);
+    app.get_option("--headless")->excludes(shotOpt);
+
     // CLI11 wants argv order without the program name, reversed.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();
@@ -74,5 +81,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (*seedOpt) o.seed = seed;
     if (*assetOpt) o.assetDir = assetDir;
+    if (*shotOpt) {
+        if (screenshot.empty()) {
+            result.exitCode = 2;
+            result.message = "--screenshot: the file name is empty\n";
+            return result;
+        }
+        o.screenshot = screenshot;
+    }
     return result;
 }

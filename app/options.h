@@ -14,6 +14,8 @@ struct AppOptions {
     int scene = 0;
     bool checkData = false;  // check the authored data and exit
     std::optional<std::string> assetDir;
+    // Write frame `frames` of the window as a PNG here, then exit (needs --frames).
+    std::optional<std::string> screenshot;
 };
 
 struct ParsedOptions {

@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "app/asset_folder.h"
+#include "app/state_digest.h"
+#include "engine/audio/recording_audio_output.h"
+#include "engine/front_end.h"
+#include "engine/haptics/recording_haptics.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
@@ -18,26 +22,42 @@ namespace {
 // A headless run with no frame count is the demo: one simulated minute.
 constexpr std::int64_t kHeadlessDemoFrames = 60 * 60;
 
-int runHeadless(const AppOptions& options) {
+}  // namespace
+
+void applySeed(const AppOptions& options) {
+    if (options.seed) {
+        engine::seedRandom(*options.seed);
+    } else {
+        engine::resetRandom();
+    }
+}
+
+HeadlessRun runHeadless(const AppOptions& options) {
+    HeadlessRun run;
+    applySeed(options);
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
+    const auto clock = [&engine] { return engine.time().unscaledTime(); };
+    engine::RecordingAudioOutput audio(clock);
+    engine::RecordingHaptics haptics(clock);
+    engine::InputState input;  // nobody at the controls
+    const engine::FrontEndBinding frontEnd(input, audio, haptics);
+
     registerGameScenes(engine);
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
-        return 2;
+        run.exitCode = 2;
+        return run;
     }
     engine.scenes().loadScene(options.scene);
 
-    const std::int64_t frames = options.frames.value_or(kHeadlessDemoFrames);
+    run.frames = options.frames.value_or(kHeadlessDemoFrames);
     const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t i = 0; i < frames; ++i) engine.step();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    std::printf("Headless: %lld frames, %.2f simulated seconds in %.3f s of real time (scene %d).\n",
-                static_cast<long long>(frames), engine.time().time(), wall, engine.scenes().activeSceneIndex());
-    return 0;
+    for (std::int64_t i = 0; i < run.frames; ++i) engine.step();
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.simulatedSeconds = engine.time().time();
+    run.digest = stateDigest(engine);
+    return run;
 }
-
-}  // namespace
 
 int runDataCheck(const AppOptions& options) {
     const auto folder = findAssetFolder(options.assetDir);
@@ -53,15 +73,28 @@ int runDataCheck(const AppOptions& options) {
 
 int runGame(const AppOptions& options) {
     if (options.checkData) return runDataCheck(options);
-    if (options.seed) engine::seedRandom(*options.seed);
     if (options.dataDir) engine::setDataFolderOverride(*options.dataDir);
 
     int code = 0;
+    const auto headless = [&options] {
+        const HeadlessRun run = runHeadless(options);
+        if (run.exitCode == 0) {
+            std::printf("Headless: %lld frames, %.2f simulated seconds in %.3f s of real time (scene %d, state %016llx).\n",
+                        static_cast<long long>(run.frames), run.simulatedSeconds, run.wallSeconds, options.scene,
+                        static_cast<unsigned long long>(run.digest));
+        }
+        return run.exitCode;
+    };
     if (options.headless) {
-        code = runHeadless(options);
+        code = headless();
     } else if (!hasDisplay()) {
-        std::puts("No display found: running headless.");
-        code = runHeadless(options);
+        if (options.screenshot) {
+            std::fputs("--screenshot needs a display (or SDL_VIDEODRIVER=offscreen).\n", stderr);
+            code = 1;
+        } else {
+            std::puts("No display found: running headless.");
+            code = headless();
+        }
     } else {
         code = runWindowed(options);
     }

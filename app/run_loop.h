@@ -1,10 +1,29 @@
 #pragma once
+#include <cstdint>
+
 #include "app/options.h"
 
 // Runs the game with these options and returns the process exit code.
 int runGame(const AppOptions& options);
 
+// What a headless run ended with.
+struct HeadlessRun {
+    int exitCode = 0;
+    std::int64_t frames = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::uint64_t digest = 0;  // stateDigest() after the last frame
+};
+
+// The scene with no window, no GL and no audio device: fixed 1/60 s frames
+// as fast as the machine goes, recording audio and haptics bound in their
+// place. Seeds the gameplay stream from --seed (the default seed without).
+HeadlessRun runHeadless(const AppOptions& options);
+
 // True when a video device can be opened (a display, or SDL_VIDEODRIVER
 // naming one such as "offscreen").
 bool hasDisplay();
 int runWindowed(const AppOptions& options);
+
+// Seeds the gameplay stream as the options say (the default seed without --seed).
+void applySeed(const AppOptions& options);

@@ -1,4 +1,5 @@
-// The desktop loop: an SDL2 window, real frame times, close on quit.
+// The desktop loop: the window and its renderer, real frame times, sound and
+// rumble; and the same loop on fixed frame times for --screenshot.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -9,7 +10,14 @@
 
 #include "app/run_loop.h"
 #include "engine/engine.h"
+#include "engine/front_end.h"
 #include "game/core/game_scenes.h"
+#include "game/core/test_scene_components.h"
+#include "game/services/sound_bank.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/audio/sdl_haptics.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -32,9 +40,16 @@ public:
         return seconds;
     }
 
+    // After a pause the time away is not a frame: the next one starts from now.
+    void restart() { last_ = std::chrono::steady_clock::now(); }
+
 private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
+
+// While paused the loop still answers the window (and redraws what it showed),
+// but no time passes in the game.
+constexpr Uint32 kPausedPollMilliseconds = 50;
 
 }  // namespace
 
@@ -48,39 +63,92 @@ bool hasDisplay() {
 }
 
 int runWindowed(const AppOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Could not start the video system: %s\n", SDL_GetError());
+    const bool capture = options.screenshot.has_value();
+    applySeed(options);
+
+    platform::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    // The engine's clock paces the frames (targetFrameRate); a capture runs
+    // as fast as it can on fixed frame times, so frame N is the same every time.
+    config.frameCapHz = 0.0;
+    config.vsync = !capture;
+    std::string error;
+    auto window = platform::Window::open(config, &error);
+    if (!window) {
+        std::fprintf(stderr, "Could not open a window: %s\n", error.c_str());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Payload Siege", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "Could not open a window: %s\n", SDL_GetError());
-        SDL_Quit();
+    auto renderer = platform::Renderer::create(window->isGles(), &error);
+    if (!renderer) {
+        std::fprintf(stderr, "Could not start the renderer: %s\n", error.c_str());
         return 1;
     }
 
-    engine::Engine engine(std::make_unique<RealFrameClock>());
+    RealFrameClock* realClock = nullptr;
+    std::unique_ptr<engine::FrameClock> clock;
+    if (capture) {
+        clock = std::make_unique<engine::FixedFrameClock>(1.0 / 60.0);
+    } else {
+        auto real = std::make_unique<RealFrameClock>();
+        realClock = real.get();  // owned by the engine below, which outlives every use
+        clock = std::move(real);
+    }
+    engine::Engine engine(std::move(clock));
     engine.time().setTargetFrameRate(60);
+
+    const auto now = [&engine] { return engine.time().unscaledTime(); };
+    const std::unique_ptr<engine::AudioOutput> audio = platform::openAudioOutput(now);
+    platform::SdlHaptics haptics(now);
+    const SoundBank bank = SoundBank::synthesise();
+    setTestSceneSounds({bank.music(MusicTrack::Ambient), bank.clip(Sound::CoinOrTokenCollect)});
+
+    engine::InputState input;
+    const engine::FrontEndBinding frontEnd(input, *audio, haptics);
     registerGameScenes(engine);
-    int code = 0;
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
-        code = 2;
-    } else {
-        engine.scenes().loadScene(options.scene);
-        bool running = true;
-        std::int64_t frame = 0;
-        while (running) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) running = false;
-            }
-            engine.step();
-            if (options.frames && ++frame >= *options.frames) running = false;
-        }
+        return 2;
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    engine.scenes().loadScene(options.scene);
+
+    engine::RenderFrame frame;
+    bool wasPaused = false;
+    bool hadGamepad = false;
+    int code = 0;
+    for (std::int64_t n = 1;; ++n) {
+        window->pollEvents(input);
+        if (input.quitRequested || input.wasPressed(engine::Key::Escape)) break;
+        if (input.gamepad.connected != hadGamepad) {
+            hadGamepad = input.gamepad.connected;
+            haptics.refreshControllers();
+        }
+        const bool paused = input.paused && !capture;
+        if (paused != wasPaused) {
+            audio->setPaused(paused);
+            if (!paused && realClock) realClock->restart();
+            wasPaused = paused;
+        }
+        if (paused) {
+            SDL_Delay(kPausedPollMilliseconds);
+            --n;  // a paused loop is not a frame of the game
+        } else {
+            engine.step();
+        }
+
+        const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
+        gatherRenderFrame(engine, frame, {glm::vec2(framebuffer), window->uiScale()});
+        renderer->draw(frame, framebuffer);
+        if (capture && n == options.frames.value_or(1)) {
+            if (!renderer->writeScreenshot(*options.screenshot, &error)) {
+                std::fprintf(stderr, "Could not write the screenshot: %s\n", error.c_str());
+                code = 1;
+            }
+            break;
+        }
+        window->present();
+        if (options.frames && n >= *options.frames) break;
+    }
+    setTestSceneSounds({});
     return code;
 }
