@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -65,6 +66,9 @@ bool hasDisplay() {
 int runWindowed(const AppOptions& options) {
     const bool capture = options.screenshot.has_value();
     applySeed(options);
+    // The sound bank is a pure function of our own code: build it while the
+    // window and the GL context come up, which take about as long.
+    std::future<SoundBank> sounds = std::async(std::launch::async, &SoundBank::synthesise);
 
     platform::WindowConfig config;
     config.width = 1280;
@@ -100,7 +104,7 @@ int runWindowed(const AppOptions& options) {
     const auto now = [&engine] { return engine.time().unscaledTime(); };
     const std::unique_ptr<engine::AudioOutput> audio = platform::openAudioOutput(now);
     platform::SdlHaptics haptics(now);
-    const SoundBank bank = SoundBank::synthesise();
+    const SoundBank bank = sounds.get();
     setTestSceneSounds({bank.music(MusicTrack::Ambient), bank.clip(Sound::CoinOrTokenCollect)});
 
     engine::InputState input;

@@ -128,7 +128,7 @@ void buildBootstrapScene(engine::Engine& engine) {
     for (int i = 0; i < 18; ++i) {
         const float a = static_cast<float>(i) / 18.0f * 6.2831853f;
         const float wobble = std::sin(static_cast<float>(i) * 2.7f);
-        addTree(engine, {std::cos(a) * (21.0f + 3.0f * wobble), 0.0f, std::sin(a) * (19.0f + 3.0f * wobble) + 5.0f},
+        addTree(engine, {std::cos(a) * (19.0f + 2.5f * wobble), 0.0f, std::sin(a) * (16.0f + 2.5f * wobble) + 4.0f},
                 1.0f + 0.3f * wobble);
     }
     for (int i = 0; i < 7; ++i) {
@@ -136,6 +136,14 @@ void buildBootstrapScene(engine::Engine& engine) {
         GameObject& rock = place(engine, "Rock", {std::cos(a) * 14.0f, 0.0f, std::sin(a) * 12.0f + 5.0f}, static_cast<float>(i) * 37.0f);
         addShape(rock, Shape::Sphere, colors::kStone, {0.0f, 0.25f, 0.0f}, {1.4f, 0.8f, 1.1f});
     }
+
+    // The payload's way out of the field.
+    auto& route = engine.createObject("Route").addComponent<RouteLine>();
+    for (int i = 0; i <= 14; ++i) {
+        const float z = 8.0f + static_cast<float>(i) * 2.5f;
+        route.points.push_back({6.0f + std::sin(static_cast<float>(i) * 0.45f) * 2.5f, 0.05f, z});
+    }
+    for (int i = 1; i <= 6; ++i) route.points.insert(route.points.begin(), {6.0f - static_cast<float>(i) * 0.4f, 0.05f, 8.0f - static_cast<float>(i) * 2.5f});
 
     auto& hud = engine.createObject("HUD").addComponent<TitleHud>();
     hud.coins = coins;

@@ -231,7 +231,7 @@ void CoinField::contribute(engine::RenderFrame& frame, const FrameTarget&) const
     for (std::size_t i = 0; i < coins_.size(); ++i) {
         const float phase = static_cast<float>(i) * 0.9f;
         const glm::vec3 at = coins_[i] + glm::vec3(0.0f, 0.75f + 0.15f * std::sin(t * 2.5f + phase), 0.0f);
-        frame.addMesh(engine::Shape::Cylinder, engine::makeTransform(at, {90.0f, t * 140.0f + phase * 40.0f, 0.0f}, {0.85f, 0.14f, 0.85f}),
+        frame.addMesh(engine::Shape::Cylinder, engine::makeTransform(at, {90.0f, t * 90.0f + phase * 40.0f, 0.0f}, {1.0f, 0.22f, 1.0f}),
                       gold);
     }
 }
@@ -259,11 +259,18 @@ void SparkFountain::contribute(engine::RenderFrame& frame, const FrameTarget&) c
     for (int i = 0; i < sparks; ++i) {
         const float k = static_cast<float>(i);
         const float life = std::fmod(t * 0.7f + k * 0.618f, 1.0f);
-        const float angle = k * 2.4f + t * 0.5f;
-        const float spread = 0.25f + life * 0.9f;
+        // A fixed scatter per spark, so they do not line up into a spiral.
+        const float scatter = std::fmod(std::abs(std::sin(k * 12.9898f) * 43758.5453f), 1.0f);
+        const float angle = scatter * kTau + t * 0.4f;
+        const float spread = 0.2f + life * (0.5f + scatter);
         const glm::vec3 at = base + glm::vec3(std::cos(angle) * spread, 1.4f + life * 3.4f, std::sin(angle) * spread);
         frame.particles.push_back({at, 0.32f * (1.0f - life) + 0.06f, glm::vec4(glm::vec3(color), 1.0f - life), true});
     }
+}
+
+void RouteLine::contribute(engine::RenderFrame& frame, const FrameTarget&) const {
+    if (points.size() < 2) return;
+    frame.lines.push_back({points, width, color, false});
 }
 
 void Spinner::update() {
@@ -292,7 +299,7 @@ void TitleHud::contribute(engine::RenderFrame& frame, const FrameTarget& target)
     using engine::HorizontalAlign;
 
     // The title plate, top left, with the friendly shield as its badge.
-    const engine::Rect plate{{20.0f * s, 20.0f * s}, {330.0f * s, 72.0f * s}};
+    const engine::Rect plate{{20.0f * s, 20.0f * s}, {350.0f * s, 72.0f * s}};
     c.panel({plate, colors::kPanel, 18.0f * s});
     c.image({{plate.position + glm::vec2(14.0f * s, 14.0f * s), glm::vec2(44.0f * s)}, engine::Icon::Shield, colors::kSkyBlue});
     c.text(label({plate.position + glm::vec2(70.0f * s, 0.0f), {plate.size.x - 80.0f * s, plate.size.y}}, title, 34.0f * s,

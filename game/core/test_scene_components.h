@@ -76,9 +76,9 @@ public:
 class FollowCamera : public engine::ComponentOf<FollowCamera>, public FrameContributor {
 public:
     engine::ObjectHandle target;
-    float height = 17.0f;
-    float zOffset = -13.0f;
-    float fieldOfView = 45.0f;
+    float height = 25.0f;
+    float zOffset = -18.0f;
+    float fieldOfView = 37.0f;
     float catchUpRate = 5.0f;  // per second; higher follows tighter
 
     void visitHandles(engine::HandleVisitor& v) override { target.accept(v); }
@@ -126,7 +126,7 @@ public:
     engine::Handle<FollowCamera> camera;
     engine::ObjectHandle body;  // bobs while walking
     float speed = 7.0f;
-    float arenaRadius = 17.0f;
+    float arenaRadius = 15.0f;
 
     void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, stick, camera, body); }
     void update() override;
@@ -182,6 +182,15 @@ class SparkFountain : public engine::ComponentOf<SparkFountain>, public FrameCon
 public:
     int sparks = 36;
     glm::vec4 color{1.0f, 0.72f, 0.25f, 1.0f};
+    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
+};
+
+// A route marked on the ground (the payload's way), in world points.
+class RouteLine : public engine::ComponentOf<RouteLine>, public FrameContributor {
+public:
+    std::vector<glm::vec3> points;
+    float width = 0.4f;
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 0.5f};
     void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
 };
 
