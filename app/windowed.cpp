@@ -2,13 +2,12 @@
 // rumble; and the same loop on fixed frame times for --screenshot.
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <memory>
-#include <thread>
 
+#include "app/frame_pacing.h"
 #include "app/run_loop.h"
 #include "engine/engine.h"
 #include "engine/front_end.h"
@@ -21,32 +20,6 @@
 #include "platform/window.h"
 
 namespace {
-
-// Measures real frame times and sleeps to honour the target frame rate.
-class RealFrameClock final : public engine::FrameClock {
-public:
-    double nextFrameSeconds(int targetFrameRate) override {
-        using clock = std::chrono::steady_clock;
-        auto now = clock::now();
-        if (targetFrameRate > 0) {
-            const auto frame = std::chrono::duration<double>(1.0 / targetFrameRate);
-            const auto due = last_ + std::chrono::duration_cast<clock::duration>(frame);
-            if (now < due) {
-                std::this_thread::sleep_until(due);
-                now = clock::now();
-            }
-        }
-        const double seconds = std::chrono::duration<double>(now - last_).count();
-        last_ = now;
-        return seconds;
-    }
-
-    // After a pause the time away is not a frame: the next one starts from now.
-    void restart() { last_ = std::chrono::steady_clock::now(); }
-
-private:
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 // While paused the loop still answers the window (and redraws what it showed),
 // but no time passes in the game.
@@ -117,7 +90,7 @@ int runWindowed(const AppOptions& options) {
     engine.scenes().loadScene(options.scene);
 
     engine::RenderFrame frame;
-    bool wasPaused = false;
+    PauseGate pause(*audio, realClock);
     bool hadGamepad = false;
     int code = 0;
     for (std::int64_t n = 1;; ++n) {
@@ -127,17 +100,11 @@ int runWindowed(const AppOptions& options) {
             hadGamepad = input.gamepad.connected;
             haptics.refreshControllers();
         }
-        const bool paused = input.paused && !capture;
-        if (paused != wasPaused) {
-            audio->setPaused(paused);
-            if (!paused && realClock) realClock->restart();
-            wasPaused = paused;
-        }
-        if (paused) {
+        if (pause.shouldStep(input.paused && !capture)) {
+            engine.step();
+        } else {
             SDL_Delay(kPausedPollMilliseconds);
             --n;  // a paused loop is not a frame of the game
-        } else {
-            engine.step();
         }
 
         const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
