@@ -17,9 +17,12 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
-// HUD pixels per design pixel: the layout is drawn for 720 lines and grows
-// with the window, times the player's UI scale.
-float hudScale(const FrameTarget& target) { return std::max(0.6f, target.size.y / 720.0f) * target.uiScale; }
+// HUD pixels per design pixel: the layout is drawn for a short side of 720
+// pixels (landscape or portrait) and grows with the window, times the
+// player's UI scale.
+float hudScale(const FrameTarget& target) {
+    return std::max(0.6f, std::min(target.size.x, target.size.y) / 720.0f) * target.uiScale;
+}
 
 glm::vec2 flipY(glm::vec2 p, float height) { return {p.x, height - p.y}; }
 
@@ -90,7 +93,12 @@ void FollowCamera::lateUpdate() {
 }
 
 engine::Camera FollowCamera::view(glm::vec2 viewport) const {
-    return engine::makeThreeQuarterCamera(focus_, height, 0.0f, zOffset, viewport, fieldOfView);
+    // On a portrait screen the field of view widens, so the view is never
+    // narrower than it is tall (a phone held upright still sees the field).
+    float fov = fieldOfView;
+    const float aspect = viewport.y > 0.0f ? viewport.x / viewport.y : 1.0f;
+    if (aspect < 1.0f) fov = glm::degrees(2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) / aspect));
+    return engine::makeThreeQuarterCamera(focus_, height, 0.0f, zOffset, viewport, fov);
 }
 
 void FollowCamera::contribute(engine::RenderFrame& frame, const FrameTarget& t) const { frame.camera = view(t.size); }
@@ -313,11 +321,17 @@ void TitleHud::contribute(engine::RenderFrame& frame, const FrameTarget& target)
     c.text(label({pill.position + glm::vec2(60.0f * s, 0.0f), {pill.size.x - 74.0f * s, pill.size.y}},
                  std::to_string(field ? field->collected() : 0), 30.0f * s, colors::kText, HorizontalAlign::Right, true));
 
-    // The controls, bottom centre, clear of the stick's corner.
+    // The controls: bottom centre clear of the stick's corner on a wide
+    // screen, under the title plate on a narrow one.
     if (!hint.empty()) {
-        const float width = std::min(size.x - 440.0f * s, 760.0f * s);
-        const engine::Rect strip{{size.x * 0.5f - width * 0.5f + 150.0f * s, size.y - 62.0f * s}, {width, 40.0f * s}};
+        const bool wide = size.x >= 1180.0f * s;
+        const float width = wide ? 760.0f * s : size.x - 40.0f * s;
+        const engine::Rect strip = wide ? engine::Rect{{size.x * 0.5f - width * 0.5f + 150.0f * s, size.y - 62.0f * s}, {width, 40.0f * s}}
+                                        : engine::Rect{{20.0f * s, 104.0f * s}, {width, 60.0f * s}};
         c.panel({strip, glm::vec4(glm::vec3(colors::kPanel), 0.6f), 20.0f * s});
-        c.text(label(strip, hint, 17.0f * s, colors::kTextDim, HorizontalAlign::Center, false));
+        engine::CanvasText text = label({strip.position + glm::vec2(12.0f * s, 0.0f), strip.size - glm::vec2(24.0f * s, 0.0f)}, hint,
+                                        17.0f * s, colors::kTextDim, HorizontalAlign::Center, false);
+        text.wrap = !wide;  // two lines on a narrow screen
+        c.text(text);
     }
 }
