@@ -1,0 +1,55 @@
+#pragma once
+// A polyline (a laser beam, a drag path) with a width and a material whose
+// colour it takes; "_MainTex"/"_Noise" texture scales travel with the
+// material (material_properties.h).
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+#include "engine/render/material.h"
+#include "engine/scene_render/component_registry.h"
+
+namespace engine {
+
+class LineRenderer : public ComponentOf<LineRenderer> {
+public:
+    LineRenderer() : material_(std::make_shared<Material>()) {}
+    LineRenderer(const LineRenderer& other);
+
+    int positionCount() const { return static_cast<int>(points_.size()); }
+    void setPositionCount(int count);  // new points start at the origin
+    // Out-of-range indices are ignored (read as the origin).
+    void setPosition(int index, const glm::vec3& point);
+    glm::vec3 position(int index) const;
+    void setPositions(std::vector<glm::vec3> points) { points_ = std::move(points); }
+    const std::vector<glm::vec3>& positions() const { return points_; }
+
+    bool isShown() const { return enabled(); }
+    void setShown(bool shown) { setEnabled(shown); }
+
+    // World space (default) or relative to the object.
+    bool useWorldSpace = true;
+    float width = 0.1f;
+    bool loop = false;
+
+    Material& material() { return *material_; }
+    const Material& material() const { return *material_; }
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    void setMaterial(std::shared_ptr<Material> m) { if (m) material_ = std::move(m); }
+
+    // The points in world space.
+    std::vector<glm::vec3> worldPoints() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    template <class> friend class ComponentRegistry;
+    std::vector<glm::vec3> points_;
+    std::shared_ptr<Material> material_;
+    std::int32_t registrySlot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/scene_render/mesh_renderer.h"
+
+#include "engine/game_object.h"
+#include "engine/scene_render/render_gather_system.h"
+
+namespace engine {
+
+MeshRenderer::MeshRenderer() : MeshRenderer(Shape::Cube) {}
+
+MeshRenderer::MeshRenderer(Shape shape, const Material& material)
+    : parts_{MeshPart{shape, glm::mat4(1.0f), glm::vec4(1.0f)}}, material_(std::make_shared<Material>(material)) {}
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : ComponentOf<MeshRenderer>(other), parts_(other.parts_), material_(std::make_shared<Material>(*other.material_)) {}
+
+void MeshRenderer::setShape(Shape shape) { parts_.assign(1, MeshPart{shape, glm::mat4(1.0f), glm::vec4(1.0f)}); }
+
+MeshPart& MeshRenderer::addPart(Shape shape, const glm::mat4& local, glm::vec4 tint) {
+    parts_.push_back(MeshPart{shape, local, tint});
+    return parts_.back();
+}
+
+void MeshRenderer::setMaterial(std::shared_ptr<Material> material) {
+    if (material) material_ = std::move(material);
+}
+
+Bounds MeshRenderer::bounds() const {
+    const glm::mat4 world = transform().localToWorldMatrix();
+    Bounds b{transform().position(), glm::vec3(0.0f)};
+    bool first = true;
+    for (const MeshPart& part : parts_) {
+        const Bounds pb = Bounds::ofUnitBox(world * part.local);
+        if (first) b = pb; else b.encapsulate(pb);
+        first = false;
+    }
+    return b;
+}
+
+void MeshRenderer::onEnable() { RenderGatherSystem::of(engine()).meshes().add(*this); }
+void MeshRenderer::onDisable() {
+    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->meshes().remove(engine(), *this);
+}
+
+}  // namespace engine

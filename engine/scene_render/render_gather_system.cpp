@@ -1,0 +1,125 @@
+#include "engine/scene_render/render_gather_system.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_system.h"
+#include "engine/animation/procedural_pose.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene_render/camera_component.h"
+#include "engine/scene_render/light.h"
+#include "engine/scene_render/line_renderer.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/screen.h"
+#include "engine/scene_render/sprite_renderer.h"
+#include "engine/scene_render/trail_renderer.h"
+
+namespace engine {
+
+RenderGatherSystem& RenderGatherSystem::of(Engine& engine) {
+    if (auto* s = engine.findSystem<RenderGatherSystem>()) return *s;
+    return engine.addSystem(std::make_unique<RenderGatherSystem>());
+}
+
+void RenderGatherSystem::lateUpdate(float dt, float unscaledDt) {
+    if (!engine_) return;
+    particleSystems_.forEach(*engine_, [&](ParticleSystem& p) { p.simulate(p.usesUnscaledTime() ? unscaledDt : dt); });
+    trails_.forEach(*engine_, [&](TrailRenderer& t) { t.simulate(dt); });
+}
+
+void RenderGatherSystem::render() {
+    if (buildsFrames_) buildFrame(frame_);
+}
+
+void RenderGatherSystem::collectPoses() {
+    poses_.clear();
+    if (!proceduralMotion_) return;
+    auto* animators = engine_->findSystem<AnimatorSystem>();
+    if (!animators) return;
+    animators->registry().forEach(*engine_, [&](Animator& a) {
+        const glm::mat4 pose = poseOf(a).matrix();
+        if (pose == glm::mat4(1.0f)) return;
+        const glm::mat4 world = a.transform().localToWorldMatrix();
+        poses_.push_back(PoseEntry{a.gameObject().id(), world * pose * glm::inverse(world)});
+    });
+    std::sort(poses_.begin(), poses_.end());
+}
+
+const glm::mat4* RenderGatherSystem::poseFor(const GameObject& object) const {
+    if (poses_.empty()) return nullptr;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        auto it = std::lower_bound(poses_.begin(), poses_.end(), PoseEntry{o->id(), glm::mat4(1.0f)});
+        if (it != poses_.end() && it->object == o->id()) return &it->worldFix;
+    }
+    return nullptr;
+}
+
+void RenderGatherSystem::buildFrame(RenderFrame& out) {
+    out.meshes.clear();
+    out.lines.clear();
+    out.particles.clear();
+    if (!engine_) return;
+    collectPoses();
+
+    if (CameraComponent* cam = cameras_.findFirst(*engine_, [](const CameraComponent& c) {
+            return c.role == CameraRole::Main;
+        })) {
+        out.camera = cam->camera();
+    } else {
+        out.camera.viewportSize = Screen::size();
+    }
+    if (Light* light = lights_.findFirst(*engine_, [](const Light&) { return true; })) {
+        out.light.direction = light->transform().forward();
+        out.light.color = light->color;
+        out.light.intensity = light->intensity;
+        out.light.ambient = light->ambient;
+    }
+
+    meshes_.forEach(*engine_, [&](MeshRenderer& r) {
+        const Material& material = r.material();
+        if (!material.isVisible()) return;
+        glm::mat4 world = r.transform().localToWorldMatrix();
+        if (const glm::mat4* fix = poseFor(r.gameObject())) world = *fix * world;
+        for (const MeshPart& part : r.parts()) {
+            MeshItem& item = out.addMesh(part.shape, world * part.local, material);
+            if (part.tint != glm::vec4(1.0f)) item.material.color *= part.tint;
+        }
+    });
+    sprites_.forEach(*engine_, [&](SpriteRenderer& s) {
+        if (s.color.a <= 0.0f) return;
+        glm::mat4 world = s.worldMatrix();
+        if (const glm::mat4* fix = poseFor(s.gameObject())) world = *fix * world;
+        out.addMesh(Shape::Quad, world, makeColorMaterial(s.color));
+    });
+    lines_.forEach(*engine_, [&](LineRenderer& l) {
+        if (l.positionCount() < 2 || !l.material().isVisible()) return;
+        LineItem item;
+        item.points = l.worldPoints();
+        item.width = l.width;
+        item.color = l.material().effectiveColor();
+        item.loop = l.loop;
+        out.lines.push_back(std::move(item));
+    });
+    trails_.forEach(*engine_, [&](TrailRenderer& t) {
+        std::vector<glm::vec3> points = t.linePoints();
+        if (points.size() < 2) return;
+        LineItem item;
+        item.points = std::move(points);
+        item.width = t.width;
+        item.color = t.color;
+        out.lines.push_back(std::move(item));
+    });
+    particleSystems_.forEach(*engine_, [&](ParticleSystem& p) {
+        const bool additive = p.settings().additive;
+        for (const Particle& particle : p.particles()) {
+            const glm::vec4 color = p.colorOf(particle);
+            if (color.a <= 0.0f) continue;
+            out.particles.push_back(ParticleItem{p.worldPositionOf(particle), p.sizeOf(particle), color, additive});
+        }
+    });
+}
+
+}  // namespace engine

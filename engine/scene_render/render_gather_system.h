@@ -1,0 +1,87 @@
+#pragma once
+// Turns the scene's rendering components into the RenderFrame the front end
+// draws. In the frame's late slot it moves particle effects and trails on
+// (always: game code asks effects whether they are playing); in the render
+// slot it rebuilds the frame's meshes, lines and particles, camera and light
+// from the enabled components, but only when a front end has asked for
+// frames (setBuildsFrames), so headless runs pay nothing for drawing.
+//
+// The frame's canvas and world-anchored interface lists belong to the UI
+// systems that write them; this system leaves them alone.
+//
+// Animated models: renderers on an Animator's object or below it are drawn
+// with the animator's procedural pose applied about that object, so a
+// walking, shooting or dying model shows it without any bones.
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/frame_system.h"
+#include "engine/object_id.h"
+#include "engine/render/render_frame.h"
+#include "engine/scene_render/component_registry.h"
+
+namespace engine {
+
+class Engine;
+class MeshRenderer;
+class LineRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class TrailRenderer;
+class Light;
+class CameraComponent;
+
+class RenderGatherSystem final : public FrameSystem {
+public:
+    void attached(Engine& engine) override { engine_ = &engine; }
+    void lateUpdate(float dt, float unscaledDt) override;
+    void render() override;
+
+    // The front end turns this on and draws frame() after each step.
+    void setBuildsFrames(bool on) { buildsFrames_ = on; }
+    bool buildsFrames() const { return buildsFrames_; }
+    RenderFrame& frame() { return frame_; }
+    const RenderFrame& frame() const { return frame_; }
+    // Fills `out` from the scene now (tests call it directly).
+    void buildFrame(RenderFrame& out);
+
+    // Procedural motion of animated models (on by default).
+    void setProceduralMotion(bool on) { proceduralMotion_ = on; }
+
+    ComponentRegistry<MeshRenderer>& meshes() { return meshes_; }
+    ComponentRegistry<LineRenderer>& lines() { return lines_; }
+    ComponentRegistry<SpriteRenderer>& sprites() { return sprites_; }
+    ComponentRegistry<ParticleSystem>& particleSystems() { return particleSystems_; }
+    ComponentRegistry<TrailRenderer>& trails() { return trails_; }
+    ComponentRegistry<Light>& lights() { return lights_; }
+    ComponentRegistry<CameraComponent>& cameras() { return cameras_; }
+
+    // The Engine's gather system, added on first use.
+    static RenderGatherSystem& of(Engine& engine);
+
+private:
+    struct PoseEntry {
+        ObjectId object;
+        glm::mat4 worldFix;  // world-space matrix applied before the renderer's own
+        bool operator<(const PoseEntry& o) const { return object < o.object; }
+    };
+    void collectPoses();
+    const glm::mat4* poseFor(const class GameObject& object) const;
+
+    Engine* engine_ = nullptr;  // the Engine owns this system
+    RenderFrame frame_;
+    bool buildsFrames_ = false;
+    bool proceduralMotion_ = true;
+    std::vector<PoseEntry> poses_;
+    ComponentRegistry<MeshRenderer> meshes_;
+    ComponentRegistry<LineRenderer> lines_;
+    ComponentRegistry<SpriteRenderer> sprites_;
+    ComponentRegistry<ParticleSystem> particleSystems_;
+    ComponentRegistry<TrailRenderer> trails_;
+    ComponentRegistry<Light> lights_;
+    ComponentRegistry<CameraComponent> cameras_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A flat picture in the world (a ground marker, a placement circle): drawn
+// as a quad of `size` world units on the object's XY plane, facing -Z, with
+// an icon shape standing in for the named sprite.
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/component.h"
+#include "engine/render/canvas.h"
+#include "engine/scene_render/bounds.h"
+#include "engine/scene_render/component_registry.h"
+
+namespace engine {
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    SpriteRenderer() = default;
+    SpriteRenderer(const SpriteRenderer& other)
+        : ComponentOf<SpriteRenderer>(other), sprite(other.sprite), color(other.color), size(other.size),
+          flipX(other.flipX), flipY(other.flipY) {}
+
+    std::string sprite;          // the data's sprite name
+    glm::vec4 color{1.0f};
+    glm::vec2 size{1.0f, 1.0f};  // world units before the object's scale
+    bool flipX = false;
+    bool flipY = false;
+
+    // World-space box of the quad (zero depth on the object's Z).
+    Bounds bounds() const;
+    // The quad's world matrix (a unit quad carried to size and transform).
+    glm::mat4 worldMatrix() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    template <class> friend class ComponentRegistry;
+    std::int32_t registrySlot_ = -1;
+};
+
+}  // namespace engine

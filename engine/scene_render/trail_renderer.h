@@ -1,0 +1,49 @@
+#pragma once
+// A fading ribbon behind a moving object (a projectile, a thrown grenade):
+// while emitting it drops a point whenever the object has moved
+// `minVertexDistance`, and every point lives `time` seconds. Drawn as a line.
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/component.h"
+#include "engine/scene_render/component_registry.h"
+
+namespace engine {
+
+class TrailRenderer : public ComponentOf<TrailRenderer> {
+public:
+    TrailRenderer() = default;
+    TrailRenderer(const TrailRenderer& other)
+        : ComponentOf<TrailRenderer>(other), time(other.time), width(other.width), color(other.color),
+          minVertexDistance(other.minVertexDistance), emitting(other.emitting) {}
+
+    float time = 0.3f;  // seconds a point lives
+    float width = 0.1f;
+    glm::vec4 color{1.0f};
+    float minVertexDistance = 0.1f;
+    bool emitting = true;
+
+    // Drops every point (a pooled projectile fired again starts a fresh trail).
+    void clear() { points_.clear(); }
+    struct Point {
+        glm::vec3 position;
+        float age;
+    };
+    const std::vector<Point>& points() const { return points_; }
+    std::vector<glm::vec3> linePoints() const;
+
+    // The render gather system calls it each frame.
+    void simulate(float dt);
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    template <class> friend class ComponentRegistry;
+    std::vector<Point> points_;  // oldest first
+    std::int32_t registrySlot_ = -1;
+};
+
+}  // namespace engine
