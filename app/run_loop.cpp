@@ -8,6 +8,8 @@
 #include "app/state_digest.h"
 #include "engine/audio/recording_audio_output.h"
 #include "engine/front_end.h"
+#include "engine/scene_render/screen.h"
+#include "engine/ui/input.h"
 #include "engine/haptics/recording_haptics.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
@@ -39,8 +41,7 @@ HeadlessRun runHeadless(const AppOptions& options) {
     const auto clock = [&engine] { return engine.time().unscaledTime(); };
     engine::RecordingAudioOutput audio(clock);
     engine::RecordingHaptics haptics(clock);
-    engine::InputState input;  // nobody at the controls
-    const engine::FrontEndBinding frontEnd(input, audio, haptics);
+    const engine::FrontEndBinding frontEnd(audio, haptics);
 
     registerGameScenes(engine);
     if (!engine.scenes().hasScene(options.scene)) {
@@ -52,7 +53,12 @@ HeadlessRun runHeadless(const AppOptions& options) {
 
     run.frames = options.frames.value_or(kHeadlessDemoFrames);
     const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t i = 0; i < run.frames; ++i) engine.step();
+    engine::InputState idle;  // nobody at the controls, on a screen of the default size
+    idle.drawableSize = glm::ivec2(engine::Screen::kDefaultSize);
+    for (std::int64_t i = 0; i < run.frames; ++i) {
+        engine::feedInput(engine, idle);
+        engine.step();
+    }
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.simulatedSeconds = engine.time().time();
     run.digest = stateDigest(engine);

@@ -12,6 +12,10 @@
 #include "engine/engine.h"
 #include "engine/front_end.h"
 #include "game/core/game_scenes.h"
+#include "engine/scene_render/render_gather_system.h"
+#include "engine/scene_render/screen.h"
+#include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/test_scene_components.h"
 #include "game/services/sound_bank.h"
 #include "platform/audio/sdl_audio_output.h"
@@ -81,7 +85,10 @@ int runWindowed(const AppOptions& options) {
     setTestSceneSounds({bank.music(MusicTrack::Ambient), bank.clip(Sound::CoinOrTokenCollect)});
 
     engine::InputState input;
-    const engine::FrontEndBinding frontEnd(input, *audio, haptics);
+    const engine::FrontEndBinding frontEnd(*audio, haptics);
+    engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
+    gather.setBuildsFrames(true);
+    engine::UiSystem& ui = engine::UiSystem::of(engine);
     registerGameScenes(engine);
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
@@ -89,7 +96,6 @@ int runWindowed(const AppOptions& options) {
     }
     engine.scenes().loadScene(options.scene);
 
-    engine::RenderFrame frame;
     PauseGate pause(*audio, realClock);
     bool hadGamepad = false;
     int code = 0;
@@ -100,15 +106,19 @@ int runWindowed(const AppOptions& options) {
             hadGamepad = input.gamepad.connected;
             haptics.refreshControllers();
         }
+        const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
+        engine::Screen::setSize(glm::vec2(framebuffer));
         if (pause.shouldStep(input.paused && !capture)) {
+            engine::feedInput(engine, input);
             engine.step();
         } else {
             SDL_Delay(kPausedPollMilliseconds);
             --n;  // a paused loop is not a frame of the game
         }
 
-        const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
-        gatherRenderFrame(engine, frame, {glm::vec2(framebuffer), window->uiScale()});
+        engine::RenderFrame& frame = gather.frame();
+        frame.canvas = ui.canvasList();
+        frame.uiScale = window->uiScale();
         renderer->draw(frame, framebuffer);
         if (capture && n == options.frames.value_or(1)) {
             if (!renderer->writeScreenshot(*options.screenshot, &error)) {

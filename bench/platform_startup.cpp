@@ -12,7 +12,11 @@
 #include "engine/engine.h"
 #include "engine/front_end.h"
 #include "engine/haptics/recording_haptics.h"
+#include "engine/scene_render/render_gather_system.h"
+#include "engine/scene_render/screen.h"
 #include "engine/statics.h"
+#include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/game_scenes.h"
 #include "game/core/test_scene_components.h"
 #include "game/services/sound_bank.h"
@@ -45,7 +49,6 @@ struct Started {
     engine::RecordingHaptics haptics;
     engine::InputState input;
     std::unique_ptr<engine::FrontEndBinding> frontEnd;
-    engine::RenderFrame frame;
     ~Started() {
         frontEnd.reset();
         engine.reset();
@@ -72,14 +75,19 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         run->audio = platform::openAudioOutput({}, nullptr);
         const SoundBank bank = sounds.get();
         setTestSceneSounds({bank.music(MusicTrack::Ambient), bank.clip(Sound::CoinOrTokenCollect)});
-        run->frontEnd = std::make_unique<engine::FrontEndBinding>(run->input, *run->audio, run->haptics);
+        run->frontEnd = std::make_unique<engine::FrontEndBinding>(*run->audio, run->haptics);
+        engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(*run->engine);
+        gather.setBuildsFrames(true);
         registerGameScenes(*run->engine);
         run->engine->scenes().loadScene(0);
         run->window->pollEvents(run->input);
-        run->engine->step();
         const glm::ivec2 size{run->window->drawableWidth(), run->window->drawableHeight()};
-        gatherRenderFrame(*run->engine, run->frame, {glm::vec2(size), run->window->uiScale()});
-        run->renderer->draw(run->frame, size);
+        engine::Screen::setSize(glm::vec2(size));
+        engine::feedInput(*run->engine, run->input);
+        run->engine->step();
+        engine::RenderFrame& frame = gather.frame();
+        frame.canvas = engine::UiSystem::of(*run->engine).canvasList();
+        run->renderer->draw(frame, size);
         run->window->present();
         state.PauseTiming();  // ending the game is not start-up
         run.reset();

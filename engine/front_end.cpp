@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 struct Lent {
-    const InputState* input = nullptr;
     AudioOutput* audio = nullptr;
     Haptics* haptics = nullptr;
 };
@@ -21,25 +20,14 @@ Lent& lent() {
     return state;
 }
 
-const InputState& idleInput() {
-    static const InputState idle;
-    return idle;
-}
-
 }  // namespace
-
-const InputState& frameInput() {
-    const InputState* input = lent().input;
-    return input ? *input : idleInput();
-}
 
 AudioOutput* audioOutput() { return lent().audio; }
 Haptics* haptics() { return lent().haptics; }
-bool frontEndBound() { return lent().input != nullptr; }
 
-FrontEndBinding::FrontEndBinding(const InputState& input, AudioOutput& audio, Haptics& haptics) {
-    if (frontEndBound()) throw std::logic_error("a front end is already bound");
-    lent() = Lent{&input, &audio, &haptics};
+FrontEndBinding::FrontEndBinding(AudioOutput& audio, Haptics& haptics) {
+    if (lent().audio != nullptr) throw std::logic_error("a front end is already bound");
+    lent() = Lent{&audio, &haptics};
 }
 
 FrontEndBinding::~FrontEndBinding() { lent() = Lent{}; }

@@ -1,40 +1,26 @@
 #pragma once
-// The components of the start-up scene: plain shapes, a sun, a following
-// camera, world badges, the HUD and the on-screen stick, a hero stand-in and
-// a few things to look at. Each one that is seen adds itself to the frame
-// (FrameContributor); gatherRenderFrame walks them. They are kept small so
-// the scene can later be authored as data with the engine's own rendering
-// components in their place.
-#include <glm/vec2.hpp>
+// The few behaviours of the start-up scene that the engine's own components
+// do not cover: a following three-quarter camera, health bars and labels over
+// the world, a hero stand-in that walks where the stick points, coins to pick
+// up, raiders that roam, spinning props, the coin counter and the ambient
+// track. Everything seen is drawn by the engine's rendering and UI
+// components; these only move things and say what to show.
 #include <glm/vec3.hpp>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
+#include "engine/frame_system.h"
 #include "engine/handle.h"
 #include "engine/joystick_component.h"
 #include "engine/render/render_frame.h"
 
-namespace engine { class Engine; }
-
-// The framebuffer the frame is gathered for.
-struct FrameTarget {
-    glm::vec2 size{1280.0f, 720.0f};
-    float uiScale = 1.0f;
-};
-
-// Anything that adds itself to the frame being drawn.
-class FrameContributor {
-public:
-    virtual ~FrameContributor() = default;
-    virtual void contribute(engine::RenderFrame& frame, const FrameTarget& target) const = 0;
-};
-
-// Clears `frame`, then lets every active contributor add to it, in creation
-// order of the objects (so later objects paint over earlier ones on the canvas).
-void gatherRenderFrame(const engine::Engine& engine, engine::RenderFrame& frame, const FrameTarget& target);
+namespace engine {
+class CameraComponent;
+class Engine;
+class Text;
+}  // namespace engine
 
 // Clips the scene plays. The app hands them over once its sound bank is
 // synthesised; an empty clip plays nothing.
@@ -45,90 +31,68 @@ struct TestSceneSounds {
 void setTestSceneSounds(TestSceneSounds sounds);
 const TestSceneSounds& testSceneSounds();
 
-// One primitive at an offset from its object.
-class ShapeRenderer : public engine::ComponentOf<ShapeRenderer>, public FrameContributor {
+// The sky colour and the ground of the frame the gather system builds.
+class SkyAndGround : public engine::ComponentOf<SkyAndGround> {
 public:
-    ShapeRenderer() = default;
-    ShapeRenderer(engine::Shape shape, engine::Material material, glm::vec3 offset = glm::vec3(0.0f),
-                  glm::vec3 scale = glm::vec3(1.0f), glm::vec3 eulerDegrees = glm::vec3(0.0f))
-        : shape(shape), material(std::move(material)), offset(offset), scale(scale), eulerDegrees(eulerDegrees) {}
-
-    engine::Shape shape = engine::Shape::Cube;
-    engine::Material material;
-    glm::vec3 offset{0.0f};
-    glm::vec3 scale{1.0f};
-    glm::vec3 eulerDegrees{0.0f};
-
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
-};
-
-// The sun, the sky and the ground.
-class SunLight : public engine::ComponentOf<SunLight>, public FrameContributor {
-public:
-    engine::DirectionalLight light;
-    engine::Ground ground;
     glm::vec4 skyColor{0.59f, 0.71f, 0.81f, 1.0f};
-
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
+    engine::Ground ground;
+    void onEnable() override;
 };
 
-// The top-down three-quarter view, easing after its target.
-class FollowCamera : public engine::ComponentOf<FollowCamera>, public FrameContributor {
+// Places the main camera in the top-down three-quarter view, easing after
+// its target. On a portrait screen the field of view widens so the view is
+// never narrower than it is tall.
+class FollowCamera : public engine::ComponentOf<FollowCamera> {
 public:
     engine::ObjectHandle target;
     float height = 25.0f;
     float zOffset = -18.0f;
-    float fieldOfView = 37.0f;
-    float catchUpRate = 5.0f;  // per second; higher follows tighter
+    float fieldOfView = 37.0f;  // vertical, on a landscape screen
+    float catchUpRate = 5.0f;   // per second; higher follows tighter
 
     void visitHandles(engine::HandleVisitor& v) override { target.accept(v); }
     void start() override;
     void lateUpdate() override;
-    engine::Camera view(glm::vec2 viewport) const;
     glm::vec3 focus() const { return focus_; }
 
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
-
 private:
+    void place();
     glm::vec3 focus_{0.0f};
 };
 
-// Interface drawn over the world at a point of it: a health bar, a label.
-class WorldBadge : public engine::ComponentOf<WorldBadge>, public FrameContributor {
+// A health bar or a label over the world at its object (WorldBadgeSystem draws it).
+class WorldBadge : public engine::ComponentOf<WorldBadge> {
 public:
     engine::WorldUiItem item;
     glm::vec3 offset{0.0f, 3.0f, 0.0f};
-
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
+    void onEnable() override;
+    void onDisable() override;
 };
 
-// Feeds the pointer, the keys and the gamepad stick into the JoystickComponent
-// on the same object, and draws the stick. Its area is the lower left of the
-// screen; a drag must start there.
-class StickControl : public engine::ComponentOf<StickControl>, public FrameContributor {
+// Writes the enabled badges into the gather system's frame each render slot
+// (the frame's world interface list is left to systems like this one).
+class WorldBadgeSystem final : public engine::FrameSystem {
 public:
-    void update() override;
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
-
-    // The stick's settings for a screen of this size (canvas units: pixels, y up).
-    static engine::Joystick::Settings settingsFor(glm::vec2 screen, float uiScale);
+    static WorldBadgeSystem& of(engine::Engine& engine);
+    void attached(engine::Engine& engine) override { engine_ = &engine; }
+    void render() override;
+    void enlist(WorldBadge& badge);
+    void delist(WorldBadge& badge);
 
 private:
-    engine::JoystickComponent* stick() const { return getComponent<engine::JoystickComponent>(); }
-    glm::vec2 screen_{0.0f};
-    float uiScale_ = 0.0f;
+    engine::Engine* engine_ = nullptr;  // the Engine owns this system
+    std::vector<engine::Handle<WorldBadge>> badges_;  // in the order they were enabled
 };
 
-// The hero stand-in: walks where the stick points, relative to the camera.
+// The hero stand-in: walks where the stick points, as the screen shows it.
 class HeroWalker : public engine::ComponentOf<HeroWalker> {
 public:
     engine::Handle<engine::JoystickComponent> stick;
-    engine::Handle<FollowCamera> camera;
     engine::ObjectHandle body;  // bobs while walking
     float speed = 7.0f;
     float arenaRadius = 15.0f;
 
-    void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, stick, camera, body); }
+    void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, stick, body); }
     void update() override;
     bool isWalking() const { return walking_; }
 
@@ -137,31 +101,39 @@ private:
     float stride_ = 0.0f;
 };
 
-// Coins lying about; the hero picks them up, and each one comes back
-// somewhere else (drawn from the gameplay random stream).
-class CoinField : public engine::ComponentOf<CoinField>, public FrameContributor {
+// The coins are this object's children; the hero picks them up, and each one
+// comes back somewhere else, drawn from the gameplay random stream.
+class CoinField : public engine::ComponentOf<CoinField> {
 public:
     CoinField() = default;
-    CoinField(const CoinField& other) : ComponentOf(other), hero(other.hero), count(other.count), radius(other.radius) {}
+    CoinField(const CoinField& other) : ComponentOf(other), hero(other.hero), radius(other.radius) {}
 
     engine::ObjectHandle hero;
-    int count = 6;
     float radius = 12.0f;
 
     void visitHandles(engine::HandleVisitor& v) override { hero.accept(v); }
     void awake() override;
     void update() override;
     void onDestroy() override { pickupSound_.reset(); }
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
 
     int collected() const { return collected_; }
-    const std::vector<glm::vec3>& coins() const { return coins_; }
+    std::vector<glm::vec3> coinPositions() const;
 
 private:
     glm::vec3 randomSpot() const;
-    std::vector<glm::vec3> coins_;
     int collected_ = 0;
     std::unique_ptr<engine::AudioSource> pickupSound_;
+};
+
+// Shows the coins picked up on the Text of its object.
+class CoinCounter : public engine::ComponentOf<CoinCounter> {
+public:
+    engine::Handle<CoinField> coins;
+    void visitHandles(engine::HandleVisitor& v) override { coins.accept(v); }
+    void update() override;
+
+private:
+    int shown_ = -1;
 };
 
 // A raider that roams the field, choosing each next goal at random.
@@ -175,23 +147,6 @@ public:
 
 private:
     glm::vec3 goal_{0.0f};
-};
-
-// Sparks rising from a beacon (cosmetic; follows scaled time).
-class SparkFountain : public engine::ComponentOf<SparkFountain>, public FrameContributor {
-public:
-    int sparks = 36;
-    glm::vec4 color{1.0f, 0.72f, 0.25f, 1.0f};
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
-};
-
-// A route marked on the ground (the payload's way), in world points.
-class RouteLine : public engine::ComponentOf<RouteLine>, public FrameContributor {
-public:
-    std::vector<glm::vec3> points;
-    float width = 0.4f;
-    glm::vec4 color{1.0f, 1.0f, 1.0f, 0.5f};
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
 };
 
 // Spins its object about the vertical axis.
@@ -215,15 +170,4 @@ public:
 
 private:
     std::unique_ptr<engine::AudioSource> source_;
-};
-
-// Title, coin count and the controls hint.
-class TitleHud : public engine::ComponentOf<TitleHud>, public FrameContributor {
-public:
-    engine::Handle<CoinField> coins;
-    std::string title = "Payload Siege";
-    std::string hint;
-
-    void visitHandles(engine::HandleVisitor& v) override { coins.accept(v); }
-    void contribute(engine::RenderFrame& frame, const FrameTarget& target) const override;
 };

@@ -11,8 +11,11 @@
 #include "engine/engine.h"
 #include "engine/front_end.h"
 #include "engine/haptics/recording_haptics.h"
+#include "engine/scene_render/camera_component.h"
 #include "engine/statics.h"
 #include "game/core/game_scenes.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input.h"
 #include "game/core/test_scene_components.h"
 
 namespace {
@@ -25,14 +28,15 @@ protected:
         input.windowSize = {1280, 720};
         setTestSceneSounds({engine::AudioClip::fromFloat("AmbientTest", 22050, std::vector<float>(4410, 0.1f)),
                             engine::AudioClip::fromFloat("CoinTest", 22050, std::vector<float>(441, 0.3f))});
-        binding = std::make_unique<engine::FrontEndBinding>(input, audio, haptics);
+        binding = std::make_unique<engine::FrontEndBinding>(audio, haptics);
         registerGameScenes(engine);
         engine.scenes().loadScene(0);
         for (engine::GameObject* root : engine.rootObjects()) {
             if (root->name() == "Hero") hero = root;
         }
         ASSERT_NE(hero, nullptr);
-        engine.runFrames(2);
+        idle();
+        idle();
     }
     void TearDown() override {
         binding.reset();
@@ -43,14 +47,27 @@ protected:
     template <class Set> void frame(Set set) {
         input.beginFrame();
         set(input);
+        engine::feedInput(engine, input);
         engine.step();
+    }
+    void idle() {
+        frame([](engine::InputState& in) {
+            in = engine::InputState{};
+            in.drawableSize = {1280, 720};
+        });
+    }
+    // The stick's rest centre in window pixels.
+    glm::vec2 stickCentrePixels() const {
+        const engine::JoystickComponent* stick = engine.findFirstActive<engine::JoystickComponent>();
+        const engine::Canvas* canvas = engine.findFirstActive<engine::Canvas>();
+        return canvas->canvasToScreen(stick->stick.settings().restCentre);
     }
     // Where the hero stands on the screen of a camera fixed now.
     glm::vec2 heroOnScreen(const engine::Camera& camera) const {
         const glm::vec3 p = camera.worldToScreen(hero->transform().position());
         return {p.x, p.y};
     }
-    engine::Camera currentCamera() const { return engine.findFirstActive<FollowCamera>()->view({1280.0f, 720.0f}); }
+    engine::Camera currentCamera() const { return engine::CameraComponent::main()->camera(); }
 
     engine::Engine engine{std::make_unique<engine::FixedFrameClock>(1.0 / 60.0)};
     engine::RecordingAudioOutput audio{[this] { return engine.time().unscaledTime(); }};
@@ -59,12 +76,6 @@ protected:
     std::unique_ptr<engine::FrontEndBinding> binding;
     engine::GameObject* hero = nullptr;
 };
-
-// The stick's rest centre in window pixels (its model counts y upwards).
-glm::vec2 stickCentrePixels() {
-    const engine::Joystick::Settings s = StickControl::settingsFor({1280.0f, 720.0f}, 1.0f);
-    return {s.restCentre.x, 720.0f - s.restCentre.y};
-}
 
 TEST_F(StartScene, EveryControlWalksTheHeroTheWayTheScreenShows) {
     struct Case {
@@ -112,7 +123,7 @@ TEST_F(StartScene, EveryControlWalksTheHeroTheWayTheScreenShows) {
             in.pointer.released = true;
         });
         const glm::vec3 stopped = hero->transform().position();
-        engine.runFrames(5);
+        for (int n = 0; n < 5; ++n) idle();
         EXPECT_LT(glm::length(hero->transform().position() - stopped), 1e-4f) << c.name;
     }
 }
@@ -140,11 +151,12 @@ TEST_F(StartScene, TheAmbientLoopPlaysAndACoinSoundsAndRumbles) {
 
     CoinField* coins = engine.findFirstActive<CoinField>();
     ASSERT_NE(coins, nullptr);
-    const glm::vec3 coin = coins->coins().front();
-    hero->transform().setPosition(coin);
-    engine.step();
+    const glm::vec3 coin = coins->coinPositions().front();
+    hero->transform().setPosition({coin.x, 0.0f, coin.z});
+    idle();
     EXPECT_EQ(coins->collected(), 1);
-    EXPECT_NE(coins->coins().front(), coin);  // it came back somewhere else
+    const glm::vec3 back = coins->coinPositions().front();
+    EXPECT_GT(glm::length(glm::vec2(back.x - coin.x, back.z - coin.z)), 1.3f);  // it came back somewhere else
     ASSERT_EQ(audio.callsOf(engine::AudioCallKind::PlayOnce).size(), 1u);
     EXPECT_EQ(audio.callsOf(engine::AudioCallKind::PlayOnce)[0].clip, "CoinTest");
     ASSERT_EQ(haptics.calls().size(), 1u);
