@@ -4,29 +4,10 @@
 // allocations per frame, which must stay at zero.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/tween/tween_manager.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Counting replacements of the global allocator. GCC 12 mistakes free() in a
-// replaced operator delete for a mismatch; the pairing here is consistent.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -89,9 +70,9 @@ void BM_TweenStep(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) tweens.step(1.0f / 60.0f, 1.0f / 60.0f);  // settle lazy bookkeeping
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = static_cast<long long>(bench_support::allocations());
         tweens.step(1.0f / 60.0f, 1.0f / 60.0f);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long long>(bench_support::allocations()) - before;
         benchmark::ClobberMemory();
     }
     const auto frames = static_cast<double>(state.iterations());

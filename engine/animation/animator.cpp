@@ -160,7 +160,10 @@ bool Animator::startFade(std::int32_t stateHash, int layerArg, bool normalized, 
     const int index = controller_->findState(l, stateHash);
     if (index < 0) return false;
     LayerRuntime& layer = layers_[static_cast<std::size_t>(l)];
-    if (layer.fading && layer.next.state == index) return true;  // already on its way there
+    // Already on its way there: nothing changes, so per-frame callers do not
+    // keep restarting the fade. A fade that restarts a state (shot after
+    // shot) is the exception: each call is a new shot.
+    if (layer.fading && layer.next.state == index && layer.current.state != index) return true;
 
     const AnimatorState& target = controller_->layer(l).states[static_cast<std::size_t>(index)];
     const float startTime = normalizedOffset ? offset * target.length : offset;

@@ -12,7 +12,8 @@
 //
 // A cross-fade to the state a layer is already fading to changes nothing:
 // callers that re-issue it every frame ("walk unless already walking") do
-// not keep restarting the fade.
+// not keep restarting the fade. Only a fade from a state into itself (the
+// next shot while the last one still fades) re-enters on every call.
 //
 //   animator.crossFadeInFixedTime(Const::WALK, 0.1f, 0);
 //   animator.setFloat("Blend", d);

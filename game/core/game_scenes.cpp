@@ -15,8 +15,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/game_manager.h"
 #include "game/core/scene_colors.h"
 #include "game/core/test_scene_components.h"
+#include "game/services/mobile_notification_controller.h"
 
 namespace {
 
@@ -234,6 +236,11 @@ void addHud(engine::Engine& engine, CoinField& coins, engine::JoystickComponent&
 // scene holds is made here, in one place, so it can move to a data file.
 void buildBootstrapScene(engine::Engine& engine) {
     engine.createObject("Bootstrap");
+    // Persistent managers: created here once, they outlive every later scene.
+    auto& notifications = engine.createObject("MobileNotificationController").addComponent<MobileNotificationController>();
+    engine.markPersistent(notifications.gameObject());
+    auto& gameManager = engine.createObject("GameManager").addComponent<GameManager>();
+    gameManager.mobileNotificationController = notifications;
 
     GameObject& sun = engine.createObject("Sun");
     sun.transform().setForward(glm::normalize(vec3(0.4f, -1.0f, 0.55f)));

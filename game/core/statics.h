@@ -9,10 +9,7 @@
 
 // The save files' date-time arrives with the save-file code; until both
 // are in one tree the reset marker is only available as its tick count.
-#if __has_include("engine/date_time.h")
 #include "engine/date_time.h"
-#define PS_STATICS_HAVE_DATE_TIME 1
-#endif
 
 class Statics {
 public:
@@ -28,10 +25,8 @@ public:
     // 1 January of year 1: the "never collected" mark of the free rewards.
     // Compared by ticks only, so the kind never matters to the test.
     static constexpr std::int64_t resetDateTimeTicks = 630'823'248'000'000'000;
-#ifdef PS_STATICS_HAVE_DATE_TIME
     static inline const engine::DateTime resetDateTime =
         engine::DateTime::fromTicks(resetDateTimeTicks, engine::DateTimeKind::Unspecified);
-#endif
 
     static constexpr std::int32_t freeRewardResetTimeInSec = 21600;
     static constexpr std::int32_t freeChestResetTimeInSec = 86400;

@@ -91,6 +91,15 @@ TEST_F(AnimatorTest, EachEntryPlaysItsEventsOnceAndReentryRestartsThem) {
     EXPECT_EQ(events->events.size(), 3u);
     EXPECT_EQ(events->events.back(), "FireAnimationTrigger(1)");
 
+    // Rapid fire: a shot called while the last re-entry still fades is a new entry too.
+    animator->crossFadeInFixedTime(engine::animatorHash("shoot"), 0.1f, 1);
+    eng->runFrames(1);
+    ASSERT_TRUE(animator->isInTransition(1));
+    animator->crossFadeInFixedTime(engine::animatorHash("shoot"), 0.1f, 1);
+    EXPECT_EQ(animator->nextState(1).normalizedTime, 0.0f);
+    eng->runFrames(2);
+    EXPECT_EQ(events->events.size(), 4u);
+
     // Re-entering before the event fired restarts the clock: still one
     // trigger for the pair of entries' overlap, one for the new entry.
     events->events.clear();

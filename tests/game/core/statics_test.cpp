@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/core/save/save_records.h"
 #include "game/core/statics.h"
 
 namespace {
@@ -77,14 +78,13 @@ TEST(Statics, ConstantsAndWorldAreas) {
     }
     // 2000-01-01 12:00:00 as ticks: 730119 days since year 1, plus half a day.
     EXPECT_EQ(Statics::resetDateTimeTicks, (730119LL * 86400 + 12 * 3600) * 10'000'000LL);
-#ifdef PS_STATICS_HAVE_DATE_TIME
     const auto civil = Statics::resetDateTime.civil();
     EXPECT_EQ(civil.year, 2000);
     EXPECT_EQ(civil.month, 1);
     EXPECT_EQ(civil.day, 1);
     EXPECT_EQ(civil.hour, 12);
     EXPECT_EQ(Statics::resetDateTime.kind(), engine::DateTimeKind::Unspecified);
-#endif
+    EXPECT_TRUE(Statics::resetDateTime.identical(save::resetDateTime()));
     Statics::maxWorldId = 7;
     Statics::resetWritable();
     EXPECT_EQ(Statics::maxWorldId, 4);

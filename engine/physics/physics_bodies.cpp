@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+BodyId PhysicsWorld::createBody(ObjectId owner, const BodyDesc& desc) {
+    std::uint32_t index;
+    if (!freeBodies_.empty()) {
+        index = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    BodySlot& b = bodies_[index];
+    b.generation += 1;
+    b.alive = true;
+    b.owner = owner;
+    b.state = desc;
+    return {index, b.generation};
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    BodySlot* b = find(id);
+    if (!b) return;
+    b->alive = false;
+    freeBodies_.push_back(id.index);
+    for (auto& c : colliders_)
+        if (c.alive && c.body == id) {
+            c.body = BodyId{};
+            --attachedColliders_;
+            markDirty(c);  // solid pairs may stop qualifying
+        }
+}
+
+bool PhysicsWorld::isAlive(BodyId id) const { return find(id) != nullptr; }
+
+ObjectId PhysicsWorld::owner(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b ? b->owner : ObjectId{};
+}
+
+void PhysicsWorld::setBodyPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+    if (BodySlot* b = find(id)) {
+        b->state.pose.position = position;
+        b->state.pose.rotation = rotation;
+    }
+}
+
+glm::vec3 PhysicsWorld::bodyPosition(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b ? b->state.pose.position : glm::vec3(0.0f);
+}
+
+glm::quat PhysicsWorld::bodyRotation(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b ? b->state.pose.rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity) {
+    if (BodySlot* b = find(id)) b->state.velocity = velocity;
+}
+
+glm::vec3 PhysicsWorld::velocity(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b ? b->state.velocity : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 angularVelocity) {
+    if (BodySlot* b = find(id)) b->state.angularVelocity = angularVelocity;
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b ? b->state.angularVelocity : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
+    if (BodySlot* b = find(id)) b->state.useGravity = useGravity;
+}
+
+bool PhysicsWorld::useGravity(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b && b->state.useGravity;
+}
+
+void PhysicsWorld::addImpulse(BodyId id, glm::vec3 impulse) {
+    BodySlot* b = find(id);
+    if (b && b->state.mass > 0.0f) b->state.velocity += impulse / b->state.mass;
+}
+
+void PhysicsWorld::addAngularImpulse(BodyId id, glm::vec3 angularImpulse) {
+    BodySlot* b = find(id);
+    if (b && b->state.inertia > 0.0f) b->state.angularVelocity += angularImpulse / b->state.inertia;
+}
+
+BodyDesc PhysicsWorld::bodyState(BodyId id) const {
+    const BodySlot* b = find(id);
+    return b ? b->state : BodyDesc{};
+}
+
+void PhysicsWorld::setBodyState(BodyId id, const BodyDesc& state) {
+    if (BodySlot* b = find(id)) b->state = state;
+}
+
+void PhysicsWorld::attachToBody(ColliderId id, BodyId body, glm::vec3 localPosition, glm::quat localRotation) {
+    ColliderSlot* c = find(id);
+    if (!c || !find(body)) return;
+    if (c->body == body && c->bodyOffset == localPosition && c->bodyRotationOffset == localRotation) return;
+    if (c->body.isNone()) ++attachedColliders_;
+    c->body = body;
+    c->bodyOffset = localPosition;
+    c->bodyRotationOffset = localRotation;
+    markDirty(*c);
+}
+
+void PhysicsWorld::detachFromBody(ColliderId id) {
+    ColliderSlot* c = find(id);
+    if (!c || c->body.isNone()) return;
+    --attachedColliders_;
+    c->body = BodyId{};
+    markDirty(*c);
+}
+
+BodyId PhysicsWorld::attachedBody(ColliderId id) const {
+    const ColliderSlot* c = find(id);
+    return c ? c->body : BodyId{};
+}
+
+void PhysicsWorld::integrateBodies(float dt) {
+    for (auto& slot : bodies_) {
+        if (!slot.alive) continue;
+        BodyDesc& s = slot.state;
+        if (s.useGravity) s.velocity += gravity_ * dt;
+        if (s.drag > 0.0f) s.velocity *= std::max(0.0f, 1.0f - s.drag * dt);
+        s.pose.position += s.velocity * dt;
+
+        if (s.angularDrag > 0.0f) s.angularVelocity *= std::max(0.0f, 1.0f - s.angularDrag * dt);
+        const float spin = glm::length(s.angularVelocity);
+        if (spin > s.maxAngularSpeed && spin > 0.0f) s.angularVelocity *= s.maxAngularSpeed / spin;
+        const float angle = std::min(spin, s.maxAngularSpeed) * dt;
+        if (angle > 0.0f) {
+            const glm::quat turn = glm::angleAxis(angle, s.angularVelocity / glm::length(s.angularVelocity));
+            s.pose.rotation = glm::normalize(turn * s.pose.rotation);
+        }
+    }
+}
+
+void PhysicsWorld::followBodies() {
+    if (attachedColliders_ == 0) return;
+    for (auto& c : colliders_) {
+        if (!c.alive || c.body.isNone()) continue;
+        const BodySlot* b = find(c.body);
+        if (!b) continue;
+        Pose next = c.pose;
+        next.position = b->state.pose.position + b->state.pose.rotation * c.bodyOffset;
+        next.rotation = b->state.pose.rotation * c.bodyRotationOffset;
+        if (next == c.pose) continue;
+        c.pose = next;
+        markDirty(c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// What the world asks of the hero, the payload and the follow camera. Their
+// components implement these; a world without them runs and does nothing
+// for them.
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "engine/engine.h"
+#include "game/core/enums.h"
+#include "game/core/link_lookup.h"
+
+// The hero (`Player`).
+class PlayerLink {
+public:
+    virtual ~PlayerLink() = default;
+    // The on-screen joystick for the movement controller.
+    virtual void SetJoystick(engine::GameObject* joystick) = 0;
+    virtual void ResetHealth() = 0;
+    virtual bool IsSafe() const = 0;
+    virtual void SetSafe(bool safe) = 0;
+    virtual void OnToxicAreaExit() = 0;
+    virtual void ShowForceField() = 0;
+    virtual void HideHealthBar() = 0;
+    // Inner model back to zero, "respawned" notice, frenzy particles off.
+    virtual void OnRespawned() = 0;
+};
+
+// The payload (`PlayerBase`).
+class PlayerBaseLink {
+public:
+    virtual ~PlayerBaseLink() = default;
+    // Puts the payload at a track position at once.
+    virtual void ResetPlayerBase(float splineValue) = 0;
+    // Drives it to a track position.
+    virtual void MoveToSplineValue(float splineValue) = 0;
+};
+
+// The follow camera.
+class FollowCameraLink {
+public:
+    virtual ~FollowCameraLink() = default;
+    virtual void FollowAndSnap(engine::GameObject& target) = 0;
+    // Permanent focus; `onArrived` runs when the camera gets there (also when
+    // a later focus replaces this glide).
+    virtual void FocusPermanent(engine::GameObject& target, std::function<void()> onArrived) = 0;
+    virtual void Shake(float duration, float strength, int vibrato, float randomness) = 0;
+};
+
+class DropAreaTrigger;
+
+// Something that drops carried items into drop zones (the hero, carrying items).
+class ItemDropperLink {
+public:
+    virtual ~ItemDropperLink() = default;
+    virtual bool HoldsItemOf(ITEM_TYPE itemType) const = 0;
+    virtual void OnDropAreaEntered(DropAreaTrigger& trigger) = 0;
+    virtual void OnDropAreaExit(DropAreaTrigger& trigger) = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The game manager's operations that the world calls (coins, tokens, the
+// player record, world completion). The game manager component implements
+// this; GameManagerLink::Get() finds it, and every caller treats "none" as
+// "do nothing", so a world scene runs (and is tested) without one.
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/static_handle.h"
+#include "game/core/save/save_records.h"
+
+class IGameManager {
+public:
+    virtual ~IGameManager() = default;
+    virtual PlayerData& GetPlayerData() = 0;
+    virtual void SavePlayerData(PlayerData& playerData) = 0;
+    virtual std::int32_t GetCoinAmount() = 0;
+    virtual void UpdateCoinAmount(std::int32_t coinAmount) = 0;
+    virtual std::int32_t GetRadiationTokenAmount() = 0;
+    virtual void UpdateRadiationAmountTemp(std::int32_t amount) = 0;
+    virtual void SaveRadiationToken(std::int32_t amount) = 0;
+    virtual void OnWorldComplete() = 0;
+    // The public field `isWorldComplete`.
+    virtual bool GetIsWorldComplete() const = 0;
+    virtual void SetIsWorldComplete(bool complete) = 0;
+};
+
+class GameManagerLink {
+public:
+    // The live game manager (remembered once found), or nullptr.
+    static IGameManager* Get() {
+        if (IGameManager* live = found.get()) return live;
+        engine::Engine* e = engine::Engine::current();
+        found = e ? e->findFirstActive<IGameManager>() : nullptr;
+        return found.get();
+    }
+
+private:
+    static inline engine::StaticHandle<IGameManager> found;
+};

@@ -1,0 +1,197 @@
+#pragma once
+// Keyed map and growable array that keep the counters the save files expose:
+// the dictionary's change counter (Version), bucket count (HashSize) and
+// slot order, the list's capacity and change counter. They grow, count and
+// reuse slots the way the base library of the original serializer does, so a
+// record that is loaded, changed and saved writes the same bytes that
+// runtime would.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace save {
+
+// The base library's prime table for hash bucket counts.
+std::int32_t hashPrimeAtLeast(std::int32_t min);
+
+template <class K, class V>
+class NetDictionary {
+public:
+    struct Entry {
+        K key{};
+        V value{};
+    };
+
+    NetDictionary() = default;
+    // Like `new Dictionary(capacity)`: a bucket table only when capacity > 0.
+    static NetDictionary withCapacity(std::int32_t capacity) {
+        NetDictionary d;
+        if (capacity > 0) d.bucketCount_ = hashPrimeAtLeast(capacity);
+        return d;
+    }
+    // Like the copy constructor: capacity = count, Version = count.
+    static NetDictionary copyOf(const NetDictionary& other) {
+        NetDictionary d = withCapacity(other.size());
+        other.forEach([&d](const K& k, const V& v) { d.add(k, v); });
+        return d;
+    }
+    // Rebuilds a dictionary read from a file: its table size (made prime as the
+    // runtime does), its pairs in order and its stored Version. False on a
+    // duplicate key.
+    static std::optional<NetDictionary> restore(std::int32_t version, std::int32_t hashSize,
+                                                const std::vector<std::pair<K, V>>& pairs) {
+        NetDictionary d = withCapacity(hashSize);
+        for (const auto& [k, v] : pairs)
+            if (!d.add(k, v)) return std::nullopt;
+        d.version_ = version;
+        return d;
+    }
+
+    // False (and no change) when the key exists.
+    bool add(const K& key, const V& value) {
+        if (index_.count(key) != 0) return false;
+        insertNew(key, value);
+        return true;
+    }
+    // The indexer store: adds or overwrites; both count as a change.
+    void set(const K& key, const V& value) {
+        const auto found = index_.find(key);
+        if (found == index_.end()) {
+            insertNew(key, value);
+            return;
+        }
+        slots_[static_cast<std::size_t>(found->second)].entry.value = value;
+        ++version_;
+    }
+    bool remove(const K& key) {
+        const auto found = index_.find(key);
+        if (found == index_.end()) return false;
+        Slot& slot = slots_[static_cast<std::size_t>(found->second)];
+        slot.used = false;
+        slot.entry = Entry{};
+        freeSlots_.push_back(found->second);
+        index_.erase(found);
+        ++version_;
+        return true;
+    }
+    // Counts as a change even when already empty; keeps the bucket count.
+    void clear() {
+        slots_.clear();
+        freeSlots_.clear();
+        index_.clear();
+        ++version_;
+    }
+
+    const V* find(const K& key) const {
+        const auto found = index_.find(key);
+        return found == index_.end() ? nullptr : &slots_[static_cast<std::size_t>(found->second)].entry.value;
+    }
+    V* find(const K& key) {
+        const auto found = index_.find(key);
+        return found == index_.end() ? nullptr : &slots_[static_cast<std::size_t>(found->second)].entry.value;
+    }
+    bool contains(const K& key) const { return index_.count(key) != 0; }
+    std::int32_t size() const { return static_cast<std::int32_t>(index_.size()); }
+    bool empty() const { return index_.empty(); }
+    std::int32_t version() const { return version_; }
+    std::int32_t bucketCount() const { return bucketCount_; }
+
+    // Enumeration order: slot order, freed slots skipped.
+    template <class F>
+    void forEach(F&& visit) const {
+        for (const Slot& s : slots_)
+            if (s.used) visit(s.entry.key, s.entry.value);
+    }
+    std::vector<std::pair<K, V>> entries() const {
+        std::vector<std::pair<K, V>> out;
+        forEach([&out](const K& k, const V& v) { out.emplace_back(k, v); });
+        return out;
+    }
+
+    friend bool operator==(const NetDictionary& a, const NetDictionary& b) {
+        return a.version_ == b.version_ && a.bucketCount_ == b.bucketCount_ && a.entries() == b.entries();
+    }
+
+private:
+    struct Slot {
+        Entry entry;
+        bool used = false;
+    };
+
+    void insertNew(const K& key, const V& value) {
+        std::int32_t slot;
+        if (!freeSlots_.empty()) {
+            slot = freeSlots_.back();  // last freed is reused first
+            freeSlots_.pop_back();
+        } else {
+            if (bucketCount_ == 0) bucketCount_ = hashPrimeAtLeast(0);
+            else if (static_cast<std::int32_t>(slots_.size()) == bucketCount_) bucketCount_ = hashPrimeAtLeast(2 * bucketCount_);
+            slot = static_cast<std::int32_t>(slots_.size());
+            slots_.emplace_back();
+        }
+        slots_[static_cast<std::size_t>(slot)] = Slot{Entry{key, value}, true};
+        index_.emplace(key, slot);
+        ++version_;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::int32_t> freeSlots_;
+    std::map<K, std::int32_t> index_;
+    std::int32_t bucketCount_ = 0;
+    std::int32_t version_ = 0;
+};
+
+template <class T>
+class NetList {
+public:
+    NetList() = default;
+    // Like the copy constructor: capacity = count, version 0.
+    static NetList copyOf(const std::vector<T>& items) {
+        NetList l;
+        l.items_ = items;
+        l.capacity_ = static_cast<std::int32_t>(items.size());
+        return l;
+    }
+    // A list read from a file. Capacity below the count is raised to it.
+    static NetList restore(std::int32_t capacity, std::int32_t version, std::vector<T> items) {
+        NetList l;
+        l.items_ = std::move(items);
+        l.capacity_ = std::max(capacity, static_cast<std::int32_t>(l.items_.size()));
+        l.version_ = version;
+        return l;
+    }
+
+    void add(const T& item) {
+        if (size() == capacity_) capacity_ = capacity_ == 0 ? 4 : capacity_ * 2;
+        items_.push_back(item);
+        ++version_;
+    }
+    void set(std::size_t index, const T& item) {
+        items_.at(index) = item;
+        ++version_;
+    }
+    void removeAt(std::size_t index) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+        ++version_;
+    }
+
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    std::int32_t size() const { return static_cast<std::int32_t>(items_.size()); }
+    std::int32_t capacity() const { return capacity_; }
+    std::int32_t version() const { return version_; }
+    const std::vector<T>& items() const { return items_; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+    friend bool operator==(const NetList&, const NetList&) = default;
+
+private:
+    std::vector<T> items_;
+    std::int32_t capacity_ = 0;
+    std::int32_t version_ = 0;
+};
+
+}  // namespace save

@@ -1,0 +1,27 @@
+#pragma once
+// What areas ask of their enemy bases and of the wave manager. Enemy bases
+// are buildings; their behaviour comes with the enemies. Absent ones are skipped.
+#include <cstdint>
+
+namespace engine {
+class GameObject;
+}
+
+class EnemyBaseLink {
+public:
+    virtual ~EnemyBaseLink() = default;
+    virtual std::int32_t GetEnemyBaseBuildingId() const = 0;
+    virtual bool IsDestroyed() const = 0;
+    // Full health, shown, with a health bar.
+    virtual void ResetEnemyBase() = 0;
+    virtual void DestroyBaseNoEffect() = 0;
+    virtual void SpawnGuards() = 0;
+    virtual void SetIndicatorVisible(bool visible) = 0;
+};
+
+class WaveManagerLink {
+public:
+    virtual ~WaveManagerLink() = default;
+    virtual void RegisterPlayer(engine::GameObject& hero) = 0;
+    virtual void StopWaves() = 0;
+};

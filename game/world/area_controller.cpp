@@ -1,0 +1,279 @@
+#include "game/world/area_controller.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/preferences.h"
+#include "engine/tween/tween_system.h"
+#include "game/core/data/data_records.h"
+#include "game/core/game_manager_link.h"
+#include "game/core/save/save_load_manager.h"
+#include "game/services/world_service_links.h"
+#include "game/ui/world_hud_links.h"
+#include "game/world/area.h"
+#include "game/world/building_area.h"
+#include "game/world/world_controller.h"
+
+namespace {
+constexpr float kTokensFlyDelay = 0.25f;
+constexpr float kFinishUnlockDelay = 0.5f;
+constexpr float kMotherBaseWaitAfterArrival = 3.0f;
+constexpr float kBlastInterval = 0.5f;
+constexpr float kMotherBaseHideDelay = 1.0f;
+constexpr float kMotherBaseDissolveSeconds = 1.75f;
+constexpr float kVictoryDelayAfterBlasts = 2.0f;
+}  // namespace
+
+void AreaController::awake() {
+    instance = this;
+    lastUnlockedAreaId = LastUnlockedAreaId();
+    for (std::int32_t i = 0; i < AreaCount(); ++i)
+        if (Area* area = allAreas[static_cast<std::size_t>(i)].get()) area->SetID(i);
+}
+
+void AreaController::visitHandles(engine::HandleVisitor& v) {
+    engine::visitAll(v, allAreas);
+    engine::visitAll(v, blastParticles);
+    engine::visitAll(v, playerBase, motherBase, motherBaseFollow, motherBaseUpperGround, victoryPopup);
+}
+
+std::int32_t AreaController::LastUnlockedAreaId() const {
+    const std::int32_t stored = engine::preferences().getInt(kLastUnlockedAreaKey, 0);
+    // A key from a longer world, or a damaged one, would leave no area (or
+    // every area) to restore: keep it inside this world's areas.
+    if (AreaCount() == 0) return std::max(0, stored);
+    return std::clamp(stored, 0, AreaCount() - 1);
+}
+
+void AreaController::SetLastUnlockedAreaId(std::int32_t value) {
+    engine::preferences().setInt(kLastUnlockedAreaKey, value);
+    engine::preferences().flush();
+}
+
+Area* AreaController::GetArea(std::int32_t id) const {
+    if (id < 0 || id >= AreaCount()) return nullptr;
+    return allAreas[static_cast<std::size_t>(id)].get();
+}
+
+Area* AreaController::GetLastUnlockedArea() const {
+    for (const auto& a : allAreas)
+        if (Area* area = a.get(); area && area->ID() == lastUnlockedAreaId) return area;
+    return nullptr;
+}
+
+Area* AreaController::GetCurrentUnlockedArea() const {
+    for (auto it = allAreas.rbegin(); it != allAreas.rend(); ++it)
+        if (Area* area = it->get(); area && area->IsUnlocked()) return area;
+    return nullptr;
+}
+
+Area* AreaController::GetCurrentLockArea() const {
+    for (const auto& a : allAreas)
+        if (Area* area = a.get(); area && !area->IsUnlocked()) return area;
+    return nullptr;
+}
+
+bool AreaController::IsLastArea() const {
+    const Area* current = GetCurrentUnlockedArea();
+    return current && !allAreas.empty() && current == allAreas.back().get();
+}
+
+bool AreaController::IsAllBasesDestroyed() const {
+    const Area* locked = GetCurrentLockArea();
+    if (!locked) return true;
+    for (const auto& b : locked->EnemyBases())
+        if (const EnemyBaseLink* base = b.get(); base && !base->IsDestroyed()) return false;
+    return true;
+}
+
+void AreaController::start() {
+    for (std::int32_t i = 0; i < AreaCount(); ++i) {
+        Area* area = GetArea(i);
+        if (!area) continue;
+        if (i <= lastUnlockedAreaId) {
+            area->SetIsUnlocked(true);
+            area->SetIsAreaToxic(false);
+            area->OnOpen();
+        } else {
+            area->SetIsUnlocked(false);
+            area->SetIsAreaToxic(true);
+            area->OnLocked();
+        }
+    }
+    if (const Area* last = GetLastUnlockedArea()) splineValue = last->SplineValue();
+    if (PlayerBaseLink* payload = playerBase.get()) payload->ResetPlayerBase(splineValue);
+    const Area* current = GetCurrentUnlockedArea();
+    UpdateVisibility(current ? current->ID() : 0);
+    if (IGameManager* gm = GameManagerLink::Get()) gm->SetIsWorldComplete(false);
+    // Killed in the half second after the last unlock: every area is
+    // conquered but the world's end never ran. Run it now.
+    if (AreaCount() > 1 && lastUnlockedAreaId == AreaCount() - 1) CompleteWorld();
+}
+
+void AreaController::UpdateVisibility(std::int32_t c) {
+    const std::int32_t n = AreaCount();
+    if (n == 0) return;
+    c = std::clamp(c, 0, n - 1);
+    const std::int32_t currentLocked = lastUnlockedAreaId + 1;
+    std::vector<std::int32_t> shown;
+    if (c == 0) shown = {0, 1};
+    else if (c == n - 1) shown = {c, c - 1};
+    else shown = {c - 1, c, c + 1};
+    const auto isShown = [&](std::int32_t i) { return std::find(shown.begin(), shown.end(), i) != shown.end(); };
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (i == currentLocked || (c == 0 && (i == 0 || i == 1))) continue;
+        if (!isShown(i))
+            if (Area* area = GetArea(i)) area->SetChildrenActive(false);
+    }
+    for (std::int32_t i : shown)
+        if (Area* area = GetArea(i)) area->SetChildrenActive(true);
+}
+
+void AreaController::UnlockNextLockedArea() {
+    if (Area* current = GetCurrentUnlockedArea()) current->HideTurrets();
+    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+        if (IGameManager* gm = GameManagerLink::Get())
+            analytics->Checkpoint(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
+    }
+    if (Area* next = GetCurrentLockArea()) {
+        next->SetIsUnlocked(true);
+        next->SetIsAreaToxic(false);
+        SetLastUnlockedAreaId(next->ID());
+        lastUnlockedAreaId = LastUnlockedAreaId();
+        if (IGameManager* gm = GameManagerLink::Get()) {
+            PlayerData& player = gm->GetPlayerData();
+            player.currentAreaId = next->ID() + 1;
+            gm->SavePlayerData(player);
+        }
+        next->OnUnlocked();
+        splineValue = next->SplineValue();
+        // The new current locked area may lie outside the window shown so
+        // far; its ground and pads must be there before the hero walks in.
+        UpdateVisibility(lastUnlockedAreaId);
+    }
+    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(false);
+    if (Area* locked = GetCurrentLockArea()) {
+        if (BuildingArea* pad = locked->GetAttackArea()) {
+            pad->gameObject().setActive(true);
+            pad->TurnAreaOn();
+        }
+    }
+    // Real time: the unlock finishes even while a popup holds the clock.
+    after(kTokensFlyDelay, [] { OnRadiationTokenRemains.raise(); }, engine::TimeKind::Real);
+    after(kFinishUnlockDelay, [this] { FinishUnlock(); }, engine::TimeKind::Real);
+    if (WorldController* world = WorldController::GetInstance()) world->CreateTurretSpawnPool();
+}
+
+void AreaController::FinishUnlock() {
+    if (isWorldComplete) return;  // a second unlock call after the last area
+    if (IsLastArea()) {
+        CompleteWorld();
+        return;
+    }
+    const std::int32_t cap = RadiationTokenCap(LastUnlockedAreaId());
+    std::int32_t live = 0;
+    const std::int32_t kept = KeepRadiationTokens(cap, &live);
+    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->AdvanceAreaProgress();
+    if (VictoryPopupLink* popup = victoryPopup.get()) {
+        popup->SetRadiationTokens(live, kept, cap);
+        popup->ShowVictory();
+    }
+}
+
+void AreaController::CompleteWorld() {
+    if (isWorldComplete) return;
+    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+        if (IGameManager* gm = GameManagerLink::Get()) analytics->LevelComplete(gm->GetPlayerData().currentWorldId);
+    }
+    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->AdvanceAreaProgress();
+    isWorldComplete = true;
+    SetLastUnlockedAreaId(0);
+    MovePlayerBase();
+}
+
+std::int32_t AreaController::RadiationTokenCap(std::int32_t areaNumber) const {
+    const VictoryPopupLink* popup = victoryPopup.get();
+    const RewardData* reward = popup ? popup->GetRewardData(areaNumber) : nullptr;
+    return reward ? reward->maxRadiationTokenAmount : std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t AreaController::KeepRadiationTokens(std::int32_t cap, std::int32_t* liveBefore) const {
+    IGameManager* gm = GameManagerLink::Get();
+    if (!gm) return 0;
+    const std::int32_t live = gm->GetRadiationTokenAmount();
+    if (liveBefore) *liveBefore = live;
+    const std::int32_t kept = std::clamp(live, 0, std::max(0, cap));
+    gm->SaveRadiationToken(kept);
+    return kept;
+}
+
+void AreaController::OnAttackStarted() {
+    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(Sound::LaserGateRemove);
+    if (Area* current = GetCurrentUnlockedArea()) current->DisableLaserGuard();
+    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(true);
+}
+
+void AreaController::MovePlayerBase() {
+    if (PlayerLink* hero = FindWorldLink<PlayerLink>()) hero->OnToxicAreaExit();
+    if (PlayerBaseLink* payload = playerBase.get()) payload->MoveToSplineValue(splineValue);
+}
+
+void AreaController::OnMotherBaseShot() {
+    engine::Handle<AreaController> self(this);
+    auto startExplosion = [self] {
+        if (AreaController* c = self.get())
+            c->after(kMotherBaseWaitAfterArrival, [self] {
+                if (AreaController* c2 = self.get()) c2->startRoutine(c2->MotherBaseExplosion());
+            }, engine::TimeKind::Real);
+    };
+    FollowCameraLink* camera = FindWorldLink<FollowCameraLink>();
+    engine::GameObject* target = motherBaseFollow.get();
+    if (camera && target) camera->FocusPermanent(*target, startExplosion);
+    else startExplosion();
+}
+
+engine::Routine AreaController::MotherBaseExplosion() {
+    for (auto& blast : blastParticles) {
+        if (engine::GameObject* effect = blast.get()) effect->setActive(true);
+        if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->Shake(0.1f, 0.7f, 5, 90.0f);
+        if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(Sound::EnemyBaseDestroy);
+        co_await engine::WaitSeconds{kBlastInterval};
+    }
+    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->FillAreaProgress();
+    after(kMotherBaseHideDelay, [base = motherBase] {
+        if (engine::GameObject* o = base.get()) o->setActive(false);
+    }, engine::TimeKind::Real);
+    engine::Handle<AreaController> self(this);
+    engine::TweenSystem::of(engine()).to<float>(
+        [self] { return self ? self->motherBaseDissolve : 1.0f; },
+        [self](const float& v) { if (self) self->motherBaseDissolve = v; }, 1.0f, kMotherBaseDissolveSeconds);
+    co_await engine::WaitSeconds{kVictoryDelayAfterBlasts};
+    // The stored key is 0 by now: this is the first area's reward, as designed.
+    const std::int32_t cap = RadiationTokenCap(LastUnlockedAreaId() + 1);
+    std::int32_t live = 0;
+    const std::int32_t kept = KeepRadiationTokens(cap, &live);
+    if (VictoryPopupLink* popup = victoryPopup.get()) {
+        popup->SetRadiationTokens(live, kept, cap);
+        popup->ShowVictory();
+    }
+    if (WorldController* world = WorldController::GetInstance()) world->ResetSavedData();
+    else SaveLoadManager::DeleteBuildingSavedData();
+    motherBaseSequenceDone = true;
+}
+
+void AreaController::onDestroy() {
+    if (isWorldComplete && !motherBaseSequenceDone) {
+        // Left before the mother base fell: the world is done all the same,
+        // so its buildings must not come back in the next world, and the
+        // tokens are kept as the end screen would have kept them.
+        KeepRadiationTokens(RadiationTokenCap(LastUnlockedAreaId() + 1), nullptr);
+        SaveLoadManager::DeleteBuildingSavedData();
+        if (WorldController* world = WorldController::GetInstance()) world->ResetSavedData();
+    }
+    if (isWorldComplete) {
+        IGameManager* gm = GameManagerLink::Get();
+        if (gm && !gm->GetIsWorldComplete()) gm->OnWorldComplete();
+    }
+    if (instance.get() == this) instance = nullptr;
+}

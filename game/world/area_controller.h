@@ -1,0 +1,88 @@
+#pragma once
+// The chain of areas of a world: restores how far the player got, unlocks
+// the next area when the current one is won, keeps only the areas near the
+// player shown, moves the payload on, and runs the world's end at the
+// mother base.
+#include <cstdint>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/handle.h"
+#include "engine/static_handle.h"
+#include "game/combat/world_hero_links.h"
+#include "game/screens/victory_popup_link.h"
+
+class Area;
+
+inline constexpr const char* kLastUnlockedAreaKey = "LastUnlockedAreaID";
+
+class AreaController : public engine::ComponentOf<AreaController> {
+public:
+    // Authored.
+    std::vector<engine::Handle<Area>> allAreas;
+    engine::Handle<PlayerBaseLink> playerBase;
+    engine::ObjectHandle motherBase;
+    engine::ObjectHandle motherBaseFollow;
+    engine::ObjectHandle motherBaseUpperGround;
+    std::vector<engine::ObjectHandle> blastParticles;
+    // The HUD's victory popup (it is inactive while closed, so it is named
+    // here rather than looked up).
+    engine::Handle<VictoryPopupLink> victoryPopup;
+    // Run time.
+    static inline engine::StaticHandle<AreaController> instance;
+    bool isWorldComplete = false;
+    std::int32_t lastUnlockedAreaId = 0;
+    float splineValue = 0.0f;
+    // "_Dissolve" of the mother base and its ground while they dissolve.
+    float motherBaseDissolve = 0.0f;
+    // The mother base has exploded and the world's end has been dealt with.
+    bool motherBaseSequenceDone = false;
+
+    // Raised after an area unlock: tokens still lying around fly to the hero.
+    static inline engine::Event<> OnRadiationTokenRemains;
+
+    static AreaController* GetInstance() { return instance.get(); }
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    void visitHandles(engine::HandleVisitor& v) override;
+
+    const std::vector<engine::Handle<Area>>& AllAreas() const { return allAreas; }
+    engine::GameObject* MotherBaseFollow() const { return motherBaseFollow.get(); }
+    PlayerBaseLink* GetPlayerBase() const { return playerBase.get(); }
+
+    // The stored "LastUnlockedAreaID", kept inside the areas of this world.
+    std::int32_t LastUnlockedAreaId() const;
+    void SetLastUnlockedAreaId(std::int32_t value);
+
+    Area* GetArea(std::int32_t id) const;
+    Area* GetLastUnlockedArea() const;
+    Area* GetCurrentUnlockedArea() const;
+    Area* GetCurrentLockArea() const;
+    std::int32_t GetCurrentLockAreaId() const { return lastUnlockedAreaId + 1; }
+    bool IsLastArea() const;
+    bool IsAllBasesDestroyed() const;
+
+    void UnlockNextLockedArea();
+    void OnAttackStarted();
+    void OnLockedAreaEntered(std::int32_t areaId) { UpdateVisibility(areaId); }
+    void OnLockedAreaExit(std::int32_t areaId) { UpdateVisibility(areaId); }
+    void MovePlayerBase();
+    void OnMotherBaseShot();
+
+    // Shows the areas around number c and hides the rest, sparing the
+    // current locked area.
+    void UpdateVisibility(std::int32_t c);
+
+private:
+    std::int32_t AreaCount() const { return static_cast<std::int32_t>(allAreas.size()); }
+    void FinishUnlock();
+    void CompleteWorld();
+    // The kept-token cap of an area number's reward (no cap without one).
+    std::int32_t RadiationTokenCap(std::int32_t areaNumber) const;
+    // Clamps the live tokens to the cap, saves them; returns the kept count.
+    std::int32_t KeepRadiationTokens(std::int32_t cap, std::int32_t* liveBefore) const;
+    engine::Routine MotherBaseExplosion();
+};

@@ -1,0 +1,292 @@
+#include "game/world/building.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/preferences.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+#include "game/combat/world_hero_links.h"
+#include "game/core/game_manager_link.h"
+#include "game/services/world_service_links.h"
+#include "game/world/building_area.h"
+#include "game/world/world_controller.h"
+
+std::string VisualLevelKey(std::int32_t buildingId) {
+    return "Max Level for Visuals " + std::to_string(buildingId);
+}
+
+void Building::visitHandles(engine::HandleVisitor& v) {
+    engine::visitAll(v, gameObjectsToDisableOnOpen);
+    engine::visitAll(v, gameObjectsToEnableOnOpen);
+    engine::visitAll(v, allBuildingArea);
+    for (auto& level : visualsToShowOnEachLevel) {
+        for (auto& piece : level.regularVisuals) piece.gameObject.accept(v);
+        for (auto& piece : level.premiumVisuals) piece.gameObject.accept(v);
+    }
+    unlockArea.accept(v);
+}
+
+IGameManager* Building::GetGameManager() const { return GameManagerLink::Get(); }
+
+BuildingArea* Building::GetBuildingUnlockArea() const {
+    for (const auto& pad : allBuildingArea) {
+        if (BuildingArea* a = pad.get(); a && a->GetBuildingAreaType() == BUILDING_AREA_TYPE::UNLOCK_AREA) return a;
+    }
+    return nullptr;
+}
+
+BuildingArea* Building::GetBuildingUpgradeArea() const {
+    for (const auto& pad : allBuildingArea) {
+        if (BuildingArea* a = pad.get(); a && a->GetBuildingAreaType() == BUILDING_AREA_TYPE::UPGRADE_AREA) return a;
+    }
+    return nullptr;
+}
+
+const BuildingStateData* Building::GetBuildingStateData() const {
+    WorldController* world = WorldController::GetInstance();
+    return world ? world->GetBuildingStateData(GetBuildingId()) : nullptr;
+}
+
+const ItemAmounts& Building::GetPendingUnlockAmount() const {
+    return GetBuildingStateData() ? pendingUnlockItemDict : unlockItemDict;
+}
+
+ItemAmounts Building::GetInitPaidUnlockItems() const {
+    ItemAmounts paid;
+    for (const RequiredItem& item : buildingData.unlockItemsAmount) paid.set(item.itemType, 0);
+    return paid;
+}
+
+void Building::FillUnlockItems() {
+    unlockItemDict = ItemAmounts{};
+    totalUnlockAmount = 0;
+    for (const RequiredItem& item : buildingData.unlockItemsAmount) {
+        const std::int32_t* earlier = unlockItemDict.find(item.itemType);
+        unlockItemDict.set(item.itemType, (earlier ? *earlier : 0) + item.itemAmount);
+        totalUnlockAmount += item.itemAmount;
+    }
+}
+
+std::int32_t Building::PendingUnlockOf(ITEM_TYPE item) const {
+    if (const std::int32_t* pending = pendingUnlockItemDict.find(item)) return *pending;
+    const std::int32_t* cost = unlockItemDict.find(item);
+    const std::int32_t* paid = paidUnlockItemDict.find(item);
+    return (cost ? *cost : 0) - (paid ? *paid : 0);
+}
+
+void Building::ShowUnlockLabel(ITEM_TYPE item, std::int32_t amount) {
+    if (BuildingArea* pad = unlockArea.get()) pad->UpdateUnlockOrUpgradeAreaAmountText(item, amount);
+}
+
+void Building::ShowUpgradeLabel(ITEM_TYPE item, std::int32_t amount) {
+    if (BuildingArea* pad = GetBuildingUpgradeArea()) pad->UpdateUnlockOrUpgradeAreaAmountText(item, amount);
+}
+
+void Building::SaveState(std::int32_t level) {
+    WorldController* world = WorldController::GetInstance();
+    if (!world) return;
+    world->UpdateBuildingStateData(
+        GetBuildingId(), BuildingStateData(level, unlockState, paidUnlockItemDict, paidUpgradeItemDict, currentVisualStyle));
+}
+
+void Building::SetBuildingStateData(const BuildingStateData& bsData, bool sentFromFocus) {
+    buildingStateDataSet = true;
+    unlockState = bsData.currentState;
+    paidUnlockItemDict = bsData.paidUnlockAmount;
+    paidUpgradeItemDict = bsData.paidUpgradeAmount;
+    buildingLevel = std::max(1, bsData.currentLevel);
+    currentVisualStyle = bsData.visualStyle;
+    totalUnlockAmount = 0;
+    paidUnlockAmount = 0;
+    unlockArea = GetBuildingUnlockArea();
+    HideActiveVisuals();
+
+    if (IsBuildingOpen()) {
+        isAlreadyOpened = true;
+    } else {
+        paidUnlockItemDict.forEach([this](ITEM_TYPE, std::int32_t paid) { paidUnlockAmount += paid; });
+        if (unlockItemDict.empty()) FillUnlockItems();
+        else unlockItemDict.forEach([this](ITEM_TYPE, std::int32_t cost) { totalUnlockAmount += cost; });
+        unlockItemDict.forEach([this](ITEM_TYPE item, std::int32_t cost) {
+            const std::int32_t* paid = paidUnlockItemDict.find(item);
+            const std::int32_t pending = cost - (paid ? *paid : 0);
+            pendingUnlockItemDict.set(item, pending);
+            ShowUnlockLabel(item, pending);
+        });
+    }
+    if (sentFromFocus && !isBuildingUnlockable) isAlreadyOpened = false;
+    UpdateState();
+    if (GetBuildingUpgradeArea() && buildingLevel != buildingData.buildingMaxLevel && isBuildingUpgradable)
+        SetBuildingUpgradeAmount();
+}
+
+void Building::start() {
+    if (const BuildingStateData* saved = GetBuildingStateData()) {
+        buildingLevel = std::max(1, saved->currentLevel);
+        currentVisualStyle = saved->visualStyle;
+    }
+    unlockArea = GetBuildingUnlockArea();
+    if (buildingStateDataSet) {
+        BuildingArea* upgradePad = GetBuildingUpgradeArea();
+        if (upgradePad && buildingLevel >= buildingData.buildingMaxLevel) upgradePad->gameObject().setActive(false);
+        return;
+    }
+    HideActiveVisuals();
+    FillUnlockItems();
+    unlockState = buildingData.currentState;
+    if (IsBuildingOpen()) {
+        isAlreadyOpened = true;
+        SetBuildingUpgradeAmount();
+    }
+    UpdateState();
+}
+
+void Building::UpdateState() {
+    switch (unlockState) {
+    case BUILDING_UNLOCK_STATE::DEPENDENT_LOCKED:
+        for (auto& o : gameObjectsToDisableOnOpen) if (o) o->setActive(false);
+        for (auto& o : gameObjectsToEnableOnOpen) if (o) o->setActive(false);
+        if (!IsBuildingOpen() && !visualsToShowOnEachLevel.empty()) HideActiveVisuals();
+        break;
+    case BUILDING_UNLOCK_STATE::LOCKED:
+        for (auto& o : gameObjectsToEnableOnOpen) if (o) o->setActive(false);
+        for (auto& o : gameObjectsToDisableOnOpen) if (o) o->setActive(true);
+        HideActiveVisuals();
+        if (isBuildingUnlockable) PulseUnlockArea();
+        break;
+    case BUILDING_UNLOCK_STATE::OPEN:
+        for (auto& o : gameObjectsToEnableOnOpen) if (o) o->setActive(true);
+        ShowVisuals();
+        for (auto& o : gameObjectsToDisableOnOpen) if (o) o->setActive(false);
+        if (!isAlreadyOpened) {
+            OnBuildingOpenForFirstTime();
+            isAlreadyOpened = true;
+        }
+        OnBuildingOpen();
+        break;
+    }
+    OnUpdateSate(unlockState);
+}
+
+void Building::OnUpdateSate(BUILDING_UNLOCK_STATE state) {
+    for (auto& pad : allBuildingArea) {
+        if (BuildingArea* a = pad.get()) a->UpdateState(state);
+    }
+}
+
+void Building::PulseUnlockArea() {
+    BuildingArea* pad = unlockArea.get();
+    if (!pad) return;
+    engine::Transform& t = pad->transform();
+    const glm::vec3 s = t.localScale();
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    tweens.sequence()
+        .append(engine::tweenScale(tweens, t, s - glm::vec3(0.25f), 0.25f))
+        .append(engine::tweenScale(tweens, t, s, 0.25f));
+}
+
+void Building::OnBuildingUnlockAmountPay(ITEM_TYPE itemtype, std::int32_t paidAmount) {
+    if (IsBuildingOpen()) return;  // a flight still landing after the opening
+    const std::int32_t pending = PendingUnlockOf(itemtype);
+    // At least the pending amount completes the item (an overshoot is not
+    // left as a negative balance that could never be matched again).
+    if (pending > 0 && paidAmount >= pending) {
+        const std::int32_t* costFound = unlockItemDict.find(itemtype);
+        const std::int32_t cost = costFound ? *costFound : 0;
+        const std::int32_t* paidBefore = paidUnlockItemDict.find(itemtype);
+        paidUnlockAmount += cost - (paidBefore ? *paidBefore : 0);
+        paidUnlockItemDict.set(itemtype, cost);
+        pendingUnlockItemDict.set(itemtype, 0);
+        ShowUnlockLabel(itemtype, 0);
+        bool anyPending = false;
+        unlockItemDict.forEach([&](ITEM_TYPE item, std::int32_t) { anyPending = anyPending || PendingUnlockOf(item) >= 1; });
+        if (anyPending) {
+            // The payment was already taken from the player: keep it as a
+            // partial payment is kept.
+            if (canSaveStateDataDirectly) SaveState(1);
+            return;
+        }
+        unlockState = BUILDING_UNLOCK_STATE::OPEN;
+        OnBuildingUnlocked.raise(*this);
+        UpdateState();
+        SaveState(1);
+        return;
+    }
+    const std::int32_t* paidBefore = paidUnlockItemDict.find(itemtype);
+    const std::int32_t paid = (paidBefore ? *paidBefore : 0) + paidAmount;
+    paidUnlockItemDict.set(itemtype, paid);
+    paidUnlockAmount += paidAmount;
+    const std::int32_t* cost = unlockItemDict.find(itemtype);
+    const std::int32_t stillPending = (cost ? *cost : 0) - paid;
+    pendingUnlockItemDict.set(itemtype, stillPending);
+    ShowUnlockLabel(itemtype, stillPending);
+    if (canSaveStateDataDirectly) SaveState(1);
+}
+
+void Building::SetBuildingUpgradeAmount() {
+    if (buildingLevel >= buildingData.buildingMaxLevel || !isBuildingUpgradable) return;
+    upgradeAmount = 0;
+    paidUpgradeAmount = 0;
+    upgradeItemDict = ItemAmounts{};
+    const auto index = static_cast<std::size_t>(buildingLevel - 1);
+    if (index < buildingData.upgradeCosts.size()) {
+        for (const RequiredItem& item : buildingData.upgradeCosts[index].requiredItems) {
+            const std::int32_t* earlier = upgradeItemDict.find(item.itemType);
+            upgradeItemDict.set(item.itemType, (earlier ? *earlier : 0) + item.itemAmount);
+            upgradeAmount += item.itemAmount;
+        }
+    }
+    if (const BuildingStateData* saved = GetBuildingStateData()) paidUpgradeItemDict = saved->paidUpgradeAmount;
+    // Every item of this level's cost is payable, paid or not yet named in
+    // the saved table; a saved item the level does not cost is ignored.
+    pendingUpgradeItemDict = ItemAmounts{};
+    upgradeItemDict.forEach([this](ITEM_TYPE item, std::int32_t cost) {
+        const std::int32_t* paidFound = paidUpgradeItemDict.find(item);
+        const std::int32_t paid = paidFound ? *paidFound : 0;
+        paidUpgradeAmount += paid;
+        pendingUpgradeItemDict.set(item, cost - paid);
+        ShowUpgradeLabel(item, cost - paid);
+    });
+}
+
+void Building::OnBuildingUpgradeAmountPaid(ITEM_TYPE itemtype, std::int32_t paidAmount) {
+    const std::int32_t* pendingFound = pendingUpgradeItemDict.find(itemtype);
+    if (!pendingFound) return;  // this level does not cost that item
+    if (paidAmount >= *pendingFound) {
+        paidUpgradeItemDict.set(itemtype, 0);
+        pendingUpgradeItemDict.set(itemtype, 0);
+        paidUpgradeAmount = 0;
+        ShowUpgradeLabel(itemtype, 0);
+        UpdateBuildingLevel();
+        if (VibrationManagerLink* haptics = FindWorldLink<VibrationManagerLink>()) haptics->PlayHapticMedium();
+        return;
+    }
+    const std::int32_t* paidBefore = paidUpgradeItemDict.find(itemtype);
+    const std::int32_t paid = (paidBefore ? *paidBefore : 0) + paidAmount;
+    paidUpgradeItemDict.set(itemtype, paid);
+    paidUpgradeAmount += paidAmount;
+    const std::int32_t* cost = upgradeItemDict.find(itemtype);
+    const std::int32_t stillPending = (cost ? *cost : 0) - paid;
+    pendingUpgradeItemDict.set(itemtype, stillPending);
+    SaveState(buildingLevel);
+    ShowUpgradeLabel(itemtype, stillPending);
+}
+
+void Building::UpdateBuildingLevel() {
+    currentVisualUpdateLevel = ClampVisualLevel(currentVisualUpdateLevel + 1);
+    engine::preferences().setInt(VisualLevelKey(GetBuildingId()), currentVisualUpdateLevel);
+    engine::preferences().flush();
+    buildingLevel += 1;
+    SaveState(buildingLevel);
+    ShowRegularGfx();
+    OnBuildingUpgrade();
+}
+
+void Building::OnBuildingUpgrade() {
+    paidUpgradeAmount = 0;
+    BuildingArea* upgradePad = GetBuildingUpgradeArea();
+    if (!upgradePad) return;
+    if (buildingLevel < buildingData.buildingMaxLevel) SetBuildingUpgradeAmount();
+    else upgradePad->TurnAreaOff();
+}

@@ -1,0 +1,165 @@
+#include "game/world/building_area.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+#include "game/services/world_service_links.h"
+#include "game/tutorials/tutorial_manager_link.h"
+#include "game/combat/world_hero_links.h"
+#include "game/world/area.h"
+#include "game/world/area_controller.h"
+#include "game/world/building.h"
+#include "game/world/kdr_utility.h"
+#include "game/world/world_controller.h"
+
+namespace {
+constexpr float kTurnSeconds = 0.5f;
+constexpr float kFightStartShrinkSeconds = 0.35f;
+}  // namespace
+
+void BuildingArea::awake() { prevScale = transform().localScale(); }
+
+void BuildingArea::visitHandles(engine::HandleVisitor& v) {
+    parentBuilding.accept(v);
+    areaBorder.accept(v);
+    waitTimeSlider.accept(v);
+    parentArea.accept(v);
+    for (auto& label : areaTextsByItems) label.amountText.accept(v);
+}
+
+void BuildingArea::update() {
+    if (!canStartTimer) return;
+    WaitRing* ring = waitTimeSlider.get();
+    if (!ring) return;  // a pad without a ring never finishes its wait
+    currentWaitTime += engine().time().deltaTime();
+    ring->fillAmount = waitTime > 0.0f ? std::min(1.0f, currentWaitTime / waitTime) : 1.0f;
+    if (currentWaitTime >= waitTime) {
+        // The callback may start another wait on this pad; keep it for the call only.
+        std::function<void()> callback = std::move(OnWaitTimerEnded);
+        OnWaitTimerEnded = nullptr;
+        if (callback) callback();
+        StopWaitTimer();
+    }
+}
+
+void BuildingArea::StartWaitTimer(std::function<void()> onWaitingEnd) {
+    OnWaitTimerEnded = std::move(onWaitingEnd);
+    canStartTimer = true;
+    currentWaitTime = 0.0f;
+}
+
+void BuildingArea::StopWaitTimerCall() {
+    OnWaitTimerEnded = nullptr;
+    canStartTimer = false;
+    currentWaitTime = 0.0f;
+    if (WaitRing* ring = waitTimeSlider.get()) ring->fillAmount = 0.0f;
+}
+
+void BuildingArea::StopWaitTimer() {
+    StopWaitTimerCall();
+    if (areaType == BUILDING_AREA_TYPE::ATTACK_AREA) StartFight();
+}
+
+void BuildingArea::StartFight() {
+    AreaController* areas = AreaController::GetInstance();
+    if (areas) areas->OnAttackStarted();
+    const TutorialManagerLink* tutorial = FindWorldLink<TutorialManagerLink>();
+    const bool tutorialDone = !tutorial || tutorial->IsTutorialFinished();
+    if (tutorialDone || tutorial->GetCurrentTutorialId() > 4) {
+        if (WorldController* world = WorldController::GetInstance()) world->ShowEnemyBase();
+    }
+    if (tutorial && !tutorial->IsTutorialFinished() && tutorial->GetCurrentTutorialId() == 6 && areas) {
+        const Area* current = areas->GetCurrentUnlockedArea();
+        if (current && current->ID() == 2) FindWorldLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
+    }
+    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->PlayBGMFight();
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    engine::tweenScale(tweens, transform(), 0.0f, kFightStartShrinkSeconds)
+        .setEase(engine::Ease::OutQuint)
+        .onComplete([pad = engine::ObjectHandle(gameObject())] {
+            if (engine::GameObject* o = pad.get()) o->setActive(false);
+        });
+}
+
+void BuildingArea::UpdateUnlockOrUpgradeAreaAmountText(ITEM_TYPE itemType, std::int32_t amount) {
+    DoItemDropEffect();
+    for (auto& label : areaTextsByItems) {
+        if (label.itemType != itemType) continue;
+        if (WorldLabel* text = label.amountText.get()) text->SetText(KDRUtility::FormatNumber(std::max(amount, 0)));
+        return;
+    }
+}
+
+void BuildingArea::DoItemDropEffect() {
+    engine::GameObject* border = areaBorder.get();
+    if (!border) return;
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    tweens.sequence()
+        .append(engine::tweenScale(tweens, border->transform(), 1.5f, 0.15f))
+        .append(engine::tweenScale(tweens, border->transform(), 1.2f, 0.15f));
+}
+
+void BuildingArea::OnPlayerEnter() {
+    if (engine::GameObject* border = areaBorder.get())
+        engine::tweenScale(engine::TweenSystem::of(engine()), border->transform(), 1.2f, 0.3f);
+}
+
+void BuildingArea::OnPlayerExit() {
+    if (engine::GameObject* border = areaBorder.get())
+        engine::tweenScale(engine::TweenSystem::of(engine()), border->transform(), 1.0f, 0.3f);
+}
+
+void BuildingArea::setBorderActive(bool active) {
+    if (engine::GameObject* border = areaBorder.get()) border->setActive(active);
+}
+
+void BuildingArea::TurnAreaOn() {
+    setBorderActive(true);
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    tweens.killTarget(gameObject().id());
+    engine::tweenScale(tweens, transform(), prevScale, kTurnSeconds).setEase(engine::Ease::OutBounce);
+}
+
+void BuildingArea::TurnAreaOff() {
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    tweens.killTarget(gameObject().id());
+    engine::tweenScale(tweens, transform(), 0.0f, kTurnSeconds)
+        .setEase(engine::Ease::InBack)
+        .onComplete([pad = engine::ObjectHandle(gameObject()), border = areaBorder] {
+            if (engine::GameObject* b = border.get()) b->setActive(false);
+            if (engine::GameObject* o = pad.get()) o->setActive(false);
+        });
+}
+
+void BuildingArea::UpdateState(BUILDING_UNLOCK_STATE state) {
+    const bool unlockOrAttack =
+        areaType == BUILDING_AREA_TYPE::UNLOCK_AREA || areaType == BUILDING_AREA_TYPE::ATTACK_AREA;
+    switch (state) {
+    case BUILDING_UNLOCK_STATE::OPEN:
+        if (unlockOrAttack) {
+            TurnAreaOff();
+            return;
+        }
+        gameObject().setActive(true);
+        setBorderActive(true);
+        if (transform().localScale() == glm::vec3(0.0f)) {
+            engine::tweenScale(engine::TweenSystem::of(engine()), transform(), prevScale, kTurnSeconds)
+                .setEase(engine::Ease::OutBounce);
+        }
+        return;
+    case BUILDING_UNLOCK_STATE::LOCKED:
+        if (areaType == BUILDING_AREA_TYPE::UNLOCK_AREA || areaType == BUILDING_AREA_TYPE::TOXIC_AREA) {
+            gameObject().setActive(true);
+            setBorderActive(true);
+        } else if (areaType != BUILDING_AREA_TYPE::ATTACK_AREA) {
+            TurnAreaOff();
+        }
+        return;
+    case BUILDING_UNLOCK_STATE::DEPENDENT_LOCKED:
+        gameObject().setActive(false);
+        setBorderActive(false);
+        return;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A small trigger inside a building's drop pad that forwards item droppers
+// entering and leaving the drop zone.
+#include <cstdint>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "game/core/enums.h"
+#include "game/world/pad_visuals.h"
+
+class BuildingArea;
+class ItemDropperLink;
+
+class DropAreaTrigger : public engine::ComponentOf<DropAreaTrigger> {
+public:
+    engine::Handle<BuildingArea> buildingArea;
+    engine::Handle<WorldLabel> amountText;
+    ITEM_TYPE requiredSource = ITEM_TYPE::COIN;
+    engine::ObjectHandle stackTransform;
+    std::int32_t stackMaxCells = 0;
+    engine::ObjectHandle maxIcon;
+    bool hasEntered = false;
+
+    void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, buildingArea, amountText, stackTransform, maxIcon); }
+
+    // The physics bridge calls these for a collider that carries a dropper.
+    void OnDropperEnter(ItemDropperLink& dropper);
+    void OnDropperExit(ItemDropperLink& dropper);
+
+    ITEM_TYPE GetRequiredSource() const { return requiredSource; }
+    void SetAmountTxt(std::string txt);
+    void ShowMaxIcon();
+    void HideMaxIcon();
+    engine::GameObject* GetStackTransform() const { return stackTransform.get(); }
+    std::int32_t GetStackMaxCells() const { return stackMaxCells; }
+
+private:
+    bool BuildingIsLocked() const;
+};

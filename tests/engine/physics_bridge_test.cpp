@@ -1,0 +1,176 @@
+// The physics system inside the engine: colliders placed from transforms,
+// callbacks on the components of both objects, silent ends through the
+// object lifecycle, bodies moving their transforms, queries returning
+// components.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/statics.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class ContactLog : public ComponentOf<ContactLog> {
+public:
+    std::function<void(Collider&)> onEnter;
+    void onTriggerEnter(Collider& other) override {
+        note("enter", other);
+        if (onEnter) onEnter(other);
+    }
+    void onTriggerExit(Collider& other) override { note("exit", other); }
+    void onCollisionEnter(Collider& other) override { note("hit", other); }
+    void note(const char* what, Collider& other) {
+        gLog.push_back(gameObject().name() + "." + what + "(" + other.gameObject().name() + ")");
+    }
+};
+
+class PhysicsBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetStatics();
+        gLog.clear();
+        eng = std::make_unique<Engine>(std::make_unique<FixedFrameClock>(0.02));
+        physics = &eng->addSystem(std::make_unique<PhysicsSystem>());
+    }
+    void TearDown() override {
+        eng.reset();
+        resetStatics();
+    }
+    // One frame is one physics step here; returns what the step logged.
+    std::vector<std::string> frame() {
+        gLog.clear();
+        eng->step();
+        return gLog;
+    }
+    GameObject& sphereObject(const std::string& name, float radius, bool trigger, glm::vec3 at) {
+        GameObject& o = eng->createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<SphereCollider>(radius).setTrigger(trigger);
+        o.addComponent<ContactLog>();
+        return o;
+    }
+    std::unique_ptr<Engine> eng;
+    PhysicsSystem* physics = nullptr;
+};
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(PhysicsBridge, TriggerCallbacksFollowTransformsAndTheObjectLifecycle) {
+    GameObject& hero = eng->createObject("hero");
+    GameObject& range = eng->createObject("range", &hero);  // the detection sphere, a child
+    range.addComponent<SphereCollider>(5.0f).setTrigger(true);
+    range.addComponent<ContactLog>();
+    GameObject& enemy = eng->createObject("enemy");
+    enemy.addComponent<CapsuleCollider>(0.5f, 2.0f);
+    enemy.addComponent<ContactLog>();
+    enemy.transform().setPosition({20, 0, 0});
+    frame();
+
+    hero.transform().setPosition({16, 0, 0});  // the child moves with its parent
+    EXPECT_EQ(frame(), (Log{"range.enter(enemy)", "enemy.enter(range)"}));
+    EXPECT_EQ(frame(), Log{});
+    enemy.transform().setPosition({30, 0, 0});
+    EXPECT_EQ(frame(), (Log{"range.exit(enemy)", "enemy.exit(range)"}));
+
+    enemy.transform().setPosition({18, 0, 0});
+    frame();
+    enemy.setActive(false);
+    EXPECT_EQ(frame(), Log{});  // silent
+    enemy.setActive(true);
+    EXPECT_EQ(frame(), (Log{"range.enter(enemy)", "enemy.enter(range)"}));
+    enemy.getComponent<CapsuleCollider>()->setEnabled(false);
+    EXPECT_EQ(frame(), Log{});
+    enemy.getComponent<CapsuleCollider>()->setEnabled(true);
+    EXPECT_EQ(frame(), (Log{"range.enter(enemy)", "enemy.enter(range)"}));
+
+    // The range grows by scale (a tween on the dome) and by radius.
+    GameObject& far = sphereObject("far", 0.5f, false, {16, 0, 9});
+    frame();
+    range.getComponent<SphereCollider>()->setRadius(9.0f);
+    EXPECT_EQ(frame(), (Log{"range.enter(far)", "far.enter(range)"}));
+
+    eng->destroy(enemy);
+    EXPECT_EQ(frame(), Log{});  // destroyed at the end of the frame, silently
+    EXPECT_EQ(frame(), Log{});
+    (void)far;
+}
+
+TEST_F(PhysicsBridge, ContactEndedByAnEarlierCallbackIsNotReported) {
+    GameObject& blast = sphereObject("blast", 2.0f, true, {0, 0, 0});
+    GameObject& unit = sphereObject("unit", 0.5f, false, {10, 0, 0});
+    frame();
+    // The blast destroys the unit at once from its own enter call.
+    blast.getComponent<ContactLog>()->onEnter = [this](Collider& other) {
+        eng->destroyImmediate(other.gameObject());
+    };
+    unit.transform().setPosition({1, 0, 0});
+    EXPECT_EQ(frame(), Log{"blast.enter(unit)"});
+    EXPECT_EQ(frame(), Log{});
+}
+
+TEST_F(PhysicsBridge, BodiesMoveTheirObjectsAndCollide) {
+    GameObject& ground = eng->createObject("ground");
+    ground.addComponent<BoxCollider>(glm::vec3(20, 1, 20));
+    ground.addComponent<ContactLog>();
+    GameObject& grenade = eng->createObject("grenade");
+    grenade.transform().setPosition({0, 3, 0});
+    grenade.addComponent<ContactLog>();
+    auto& body = grenade.addComponent<Rigidbody>();
+    GameObject& shell = eng->createObject("shell", &grenade);  // collider on a child rides the body
+    shell.addComponent<SphereCollider>(0.25f);
+
+    Log all;
+    for (int i = 0; i < 50; ++i)
+        for (auto& line : frame()) all.push_back(line);
+    // One second of free fall from 3 m: the solid contact begins once, and
+    // both the shell's object and the body's object hear of it.
+    EXPECT_LT(grenade.transform().position().y, 3.0f - 4.0f);
+    EXPECT_EQ(all, (Log{"ground.hit(shell)", "grenade.hit(ground)"}));
+
+    body.setUseGravity(false);
+    body.setVelocity({0, 0, 0});
+    body.addTorqueImpulse({0, 3.14159265f, 0});
+    const glm::vec3 before = grenade.transform().position();
+    for (int i = 0; i < 50; ++i) frame();
+    EXPECT_NEAR(glm::length(grenade.transform().position() - before), 0.0f, 1e-4f);
+    EXPECT_NEAR((grenade.transform().rotation() * glm::vec3(0, 0, 1)).z, -1.0f, 0.05f);  // ~half a turn
+    EXPECT_NEAR(body.angularVelocity().y, 3.14159265f * (1 - 0.05f * 0.02f * 50), 0.02f);
+}
+
+TEST_F(PhysicsBridge, QueriesSeeCurrentTransformsAndReturnComponents) {
+    GameObject& a = sphereObject("a", 1.0f, false, {0, 0, 0});
+    GameObject& b = sphereObject("b", 1.0f, true, {3, 0, 0});
+    b.setLayer(1);
+    frame();
+    a.transform().setPosition({5, 0, 0});  // not stepped yet
+
+    std::vector<Collider*> found;
+    physics->overlapSphere({4, 0, 0}, 1.5f, kAllLayers, found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(&found[0]->gameObject(), &a);  // slot order: a was created first
+    EXPECT_EQ(&found[1]->gameObject(), &b);
+    physics->overlapSphere({4, 0, 0}, 1.5f, layerBit(1), found);
+    ASSERT_EQ(found.size(), 1u);
+    physics->overlapSphere({4, 0, 0}, 1.5f, kAllLayers, found, QueryTriggers::Ignore);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->gameObject(), &a);
+
+    const auto hit = physics->rayCast({{-10, 0, 0}, {1, 0, 0}}, 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->gameObject(), &b);
+    EXPECT_NEAR(hit->distance, 12.0f, 1e-4f);
+    EXPECT_NEAR(a.getComponent<SphereCollider>()->closestPoint({0, 0, 0}).x, 4.0f, 1e-4f);
+}
