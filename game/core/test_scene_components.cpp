@@ -70,7 +70,10 @@ void FollowCamera::place() {
 }
 
 void WorldBadge::onEnable() { WorldBadgeSystem::of(engine()).enlist(*this); }
-void WorldBadge::onDisable() { WorldBadgeSystem::of(engine()).delist(*this); }
+void WorldBadge::onDisable() {
+    // Never adds the system: the Engine may be shutting down.
+    if (auto* system = engine().findSystem<WorldBadgeSystem>()) system->delist(*this);
+}
 
 WorldBadgeSystem& WorldBadgeSystem::of(engine::Engine& engine) {
     if (auto* system = engine.findSystem<WorldBadgeSystem>()) return *system;

@@ -105,6 +105,8 @@ TEST_F(ScreenshotTest, WritesTheStartUpSceneAsAPng) {
     EXPECT_GT(png.count(0.3f, 0.3f, 0.7f, 0.7f, grassGreen), 20000);
     // ...with the blue hero stand-in at its centre (the camera follows it).
     EXPECT_GT(png.count(0.46f, 0.38f, 0.54f, 0.54f, heroBlue), 150);
+    // Its health bar floats over it (bluish green, with a shield badge).
+    EXPECT_GT(png.count(0.44f, 0.37f, 0.56f, 0.44f, [](auto p) { return p[0] < 60 && p[1] > 120 && p[2] > 80 && p[2] < 150; }), 200);
     // The title plate top left: a dark panel with white lettering on it.
     EXPECT_GT(png.count(0.02f, 0.03f, 0.28f, 0.12f, darkPanel), 3000);
     EXPECT_GT(png.count(0.07f, 0.04f, 0.28f, 0.12f, whiteish), 600);
