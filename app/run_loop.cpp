@@ -2,15 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/asset_folder.h"
+#include "app/feedback_services.h"
 #include "app/state_digest.h"
-#include "engine/audio/recording_audio_output.h"
-#include "engine/front_end.h"
 #include "engine/scene_render/screen.h"
 #include "engine/ui/input.h"
-#include "engine/haptics/recording_haptics.h"
+#include "game/services/feedback_devices.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
@@ -37,18 +37,21 @@ void applySeed(const AppOptions& options) {
 HeadlessRun runHeadless(const AppOptions& options) {
     HeadlessRun run;
     applySeed(options);
+    beginSoundBank();
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
-    const auto clock = [&engine] { return engine.time().unscaledTime(); };
-    engine::RecordingAudioOutput audio(clock);
-    engine::RecordingHaptics haptics(clock);
-    const engine::FrontEndBinding frontEnd(audio, haptics);
-
-    registerGameScenes(engine);
+    // No device at all: the recording stand-ins hear and feel everything.
+    FeedbackDevices::installRecordingAudio();
+    FeedbackDevices::installRecordingHaptics();
+    if (!registerScenesOrSay(engine, options)) {
+        run.exitCode = 1;
+        return run;
+    }
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
         run.exitCode = 2;
         return run;
     }
+    createFeedbackServices(engine);
     engine.scenes().loadScene(options.scene);
 
     run.frames = options.frames.value_or(kHeadlessDemoFrames);
@@ -63,6 +66,16 @@ HeadlessRun runHeadless(const AppOptions& options) {
     run.simulatedSeconds = engine.time().time();
     run.digest = stateDigest(engine);
     return run;
+}
+
+bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
+    try {
+        registerGameScenes(engine, findAssetFolder(options.assetDir), /*withStartUpShowcase=*/true);
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The scene files are broken:\n%s", error.what());
+        return false;
+    }
 }
 
 int runDataCheck(const AppOptions& options) {

@@ -3,6 +3,8 @@
 
 #include "app/options.h"
 
+namespace engine { class Engine; }
+
 // Runs the game with these options and returns the process exit code.
 int runGame(const AppOptions& options);
 
@@ -17,7 +19,8 @@ struct HeadlessRun {
 
 // The scene with no window, no GL and no audio device: fixed 1/60 s frames
 // as fast as the machine goes, recording audio and haptics bound in their
-// place. Seeds the gameplay stream from --seed (the default seed without).
+// place (the sound bank is synthesised all the same, so what they record
+// names the real clips). Seeds the gameplay stream from --seed (the default seed without).
 HeadlessRun runHeadless(const AppOptions& options);
 
 // True when a video device can be opened (a display, or SDL_VIDEODRIVER
@@ -27,3 +30,7 @@ int runWindowed(const AppOptions& options);
 
 // Seeds the gameplay stream as the options say (the default seed without --seed).
 void applySeed(const AppOptions& options);
+
+// Registers the scenes read from the asset folder of these options; prints
+// every problem and returns false when a scene or template file is broken.
+bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options);

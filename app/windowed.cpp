@@ -4,20 +4,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <memory>
 
+#include "app/feedback_services.h"
 #include "app/frame_pacing.h"
 #include "app/run_loop.h"
 #include "engine/engine.h"
-#include "engine/front_end.h"
 #include "game/core/game_scenes.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/test_scene_components.h"
-#include "game/services/sound_bank.h"
+#include "game/services/feedback_devices.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/audio/sdl_haptics.h"
 #include "platform/render/renderer.h"
@@ -43,9 +41,9 @@ bool hasDisplay() {
 int runWindowed(const AppOptions& options) {
     const bool capture = options.screenshot.has_value();
     applySeed(options);
-    // The sound bank is a pure function of our own code: build it while the
-    // window and the GL context come up, which take about as long.
-    std::future<SoundBank> sounds = std::async(std::launch::async, &SoundBank::synthesise);
+    // The sound bank is built on a worker while the window and the GL
+    // context come up, which take about as long.
+    beginSoundBank();
 
     platform::WindowConfig config;
     config.width = 1280;
@@ -66,6 +64,15 @@ int runWindowed(const AppOptions& options) {
         return 1;
     }
 
+    // Whatever happens below, the devices are handed back before the window
+    // closes; the sources the scene still holds then go quiet.
+    struct HandBackDevices {
+        ~HandBackDevices() {
+            FeedbackDevices::installRecordingAudio();
+            FeedbackDevices::installRecordingHaptics();
+        }
+    } handBack;
+
     RealFrameClock* realClock = nullptr;
     std::unique_ptr<engine::FrameClock> clock;
     if (capture) {
@@ -78,25 +85,24 @@ int runWindowed(const AppOptions& options) {
     engine::Engine engine(std::move(clock));
     engine.time().setTargetFrameRate(60);
 
-    const auto now = [&engine] { return engine.time().unscaledTime(); };
-    const std::unique_ptr<engine::AudioOutput> audio = platform::openAudioOutput(now);
-    platform::SdlHaptics haptics(now);
-    const SoundBank bank = sounds.get();
-    setTestSceneSounds({bank.music(MusicTrack::Ambient), bank.clip(Sound::CoinOrTokenCollect)});
+    FeedbackDevices::installAudio(platform::openAudioOutput(&FeedbackDevices::realClock));
+    auto rumble = std::make_unique<platform::SdlHaptics>(&FeedbackDevices::realClock);
+    platform::SdlHaptics& haptics = *rumble;  // FeedbackDevices keeps it until handBack
+    FeedbackDevices::installHaptics(std::move(rumble));
 
     engine::InputState input;
-    const engine::FrontEndBinding frontEnd(*audio, haptics);
     engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
     gather.setBuildsFrames(true);
     engine::UiSystem& ui = engine::UiSystem::of(engine);
-    registerGameScenes(engine);
+    if (!registerScenesOrSay(engine, options)) return 1;
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
         return 2;
     }
+    createFeedbackServices(engine);
     engine.scenes().loadScene(options.scene);
 
-    PauseGate pause(*audio, realClock);
+    PauseGate pause(FeedbackDevices::audio(), realClock);
     bool hadGamepad = false;
     int code = 0;
     for (std::int64_t n = 1;; ++n) {
@@ -130,6 +136,5 @@ int runWindowed(const AppOptions& options) {
         window->present();
         if (options.frames && n >= *options.frames) break;
     }
-    setTestSceneSounds({});
     return code;
 }

@@ -1,7 +1,7 @@
 // Start-up time to the first frame, the way payload-siege starts: the sound
 // bank built on a worker while the window, the GL context and the renderer
-// come up, then the audio device, the start-up scene and one frame drawn and
-// presented. Offscreen (SDL_VIDEODRIVER=offscreen) unless a display is named.
+// come up, then the audio device and the audio and vibration services, the
+// scenes read from their files, scene 0 and one frame drawn and presented. Offscreen (SDL_VIDEODRIVER=offscreen) unless a display is named.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,15 +10,14 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/front_end.h"
-#include "engine/haptics/recording_haptics.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
 #include "engine/statics.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scenes.h"
-#include "game/core/test_scene_components.h"
+#include "game/services/audio_services_setup.h"
+#include "game/services/feedback_devices.h"
 #include "game/services/sound_bank.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/render/renderer.h"
@@ -45,14 +44,10 @@ struct Started {
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<platform::Renderer> renderer;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::AudioOutput> audio;
-    engine::RecordingHaptics haptics;
     engine::InputState input;
-    std::unique_ptr<engine::FrontEndBinding> frontEnd;
     ~Started() {
-        frontEnd.reset();
         engine.reset();
-        audio.reset();
+        FeedbackDevices::installRecordingAudio();  // closes the audio device
         renderer.reset();
         window.reset();
         engine::resetStatics();
@@ -72,13 +67,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         run->renderer = platform::Renderer::create(run->window->isGles(), &error);
         run->engine = std::make_unique<engine::Engine>(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
-        run->audio = platform::openAudioOutput({}, nullptr);
-        const SoundBank bank = sounds.get();
-        setTestSceneSounds({bank.music(MusicTrack::Ambient), bank.clip(Sound::CoinOrTokenCollect)});
-        run->frontEnd = std::make_unique<engine::FrontEndBinding>(*run->audio, run->haptics);
+        FeedbackDevices::installAudio(platform::openAudioOutput(&FeedbackDevices::realClock, nullptr));
         engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(*run->engine);
         gather.setBuildsFrames(true);
-        registerGameScenes(*run->engine);
+        registerGameScenes(*run->engine, defaultAssetFolder(), /*withStartUpShowcase=*/true);
+        createAudioManager(*run->engine, audioSetupFrom(sounds.get()));
+        createVibrationManager(*run->engine);
         run->engine->scenes().loadScene(0);
         run->window->pollEvents(run->input);
         const glm::ivec2 size{run->window->drawableWidth(), run->window->drawableHeight()};

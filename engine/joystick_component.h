@@ -7,6 +7,8 @@
 
 namespace engine {
 
+template <class T> class ComponentFields;
+
 class JoystickComponent : public ComponentOf<JoystickComponent> {
 public:
     JoystickComponent() : stick(Joystick::Settings{}) {}
@@ -20,6 +22,10 @@ public:
 
     void onEnable() override { stick.setShown(true); }
     void onDisable() override { stick.setShown(false); }
+
+    // Authored: the stick's settings "areaMin", "areaMax", "restCentre",
+    // "radius", "deadZone", "floating".
+    static void describeFields(ComponentFields<JoystickComponent>& fields);
 };
 
 }  // namespace engine

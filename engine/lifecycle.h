@@ -10,7 +10,9 @@
 // and static_handle.h (references kept beyond one call), routine.h (waits),
 // delayed_calls.h, event.h and statics.h (static events and their reset),
 // scene_manager.h, time.h, frame_system.h (plug-in systems), layers.h,
-// rotation.h.
+// rotation.h, authored_fields.h (the fields files may set),
+// authored_tree.h (building trees from scene and template files),
+// template_library.h (templates by id).
 //
 // CREATION (awake)
 //  * A batch of objects (a scene being built, a tree being instantiated,

@@ -1,9 +1,15 @@
 #include "engine/path_component.h"
 
+#include "engine/authored_fields.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 
 namespace engine {
+
+void PathComponent::describeFields(ComponentFields<PathComponent>& fields) {
+    // Written straight into the members: awake builds the curve from them.
+    fields.field("localPoints", &PathComponent::localPoints_).field("closed", &PathComponent::closed_);
+}
 
 void PathComponent::setLocalPoints(std::vector<glm::vec3> points, bool closed) {
     localPoints_ = std::move(points);

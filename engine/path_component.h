@@ -10,6 +10,8 @@
 
 namespace engine {
 
+template <class T> class ComponentFields;
+
 class PathComponent : public ComponentOf<PathComponent> {
 public:
     PathComponent() = default;
@@ -31,6 +33,9 @@ public:
     // A listener tied to `subscriber`: never called once it is destroyed.
     Path::ListenerId addEditedListener(const Component& subscriber, std::function<void()> listener);
     void removeEditedListener(Path::ListenerId id) { path_.removeEditedListener(id); }
+
+    // Authored: "localPoints" (list of vec3), "closed".
+    static void describeFields(ComponentFields<PathComponent>& fields);
 
 private:
     std::vector<glm::vec3> localPoints_;

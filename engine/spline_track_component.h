@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <class T> class ComponentFields;
+
 class SplineTrackComponent : public ComponentOf<SplineTrackComponent> {
 public:
     Handle<PathComponent> track;
@@ -19,6 +21,10 @@ public:
     void lateUpdate() override { applyPose(); }
     // Places the object at the animation's current time now.
     void applyPose();
+
+    // Authored: "track" (a PathComponent), "duration", "normalizedTime",
+    // "loop", "playing".
+    static void describeFields(ComponentFields<SplineTrackComponent>& fields);
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ glm::vec2 alignmentFactors(UiAlignment a) {
 
 glm::vec2 preferredOf(const RectTransform& child, glm::vec2 parentSize) {
     glm::vec2 size = child.sizeIn(parentSize);
-    if (const LayoutElement* e = child.getComponent<LayoutElement>(); e && e->enabled()) {
+    if (const LayoutElement* e = child.parts().layoutElement) {
         if (e->preferredWidth >= 0.0f) size.x = e->preferredWidth;
         if (e->preferredHeight >= 0.0f) size.y = e->preferredHeight;
     }
@@ -83,11 +83,12 @@ void LayoutGroup::onDisable() {
 
 std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
     std::vector<RectTransform*> out;
-    for (GameObject* c : gameObject().children()) {
-        if (!c->activeInHierarchy()) continue;
+    for (ObjectId id : gameObject().childIds()) {
+        const GameObject* c = engine().object(id);
+        if (!c || !c->activeInHierarchy()) continue;
         RectTransform* rt = c->getComponent<RectTransform>();
         if (!rt) continue;
-        if (const LayoutElement* e = c->getComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
+        if (const LayoutElement* e = rt->parts().layoutElement; e && e->ignoreLayout) continue;
         out.push_back(rt);
     }
     return out;

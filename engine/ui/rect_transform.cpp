@@ -2,6 +2,8 @@
 
 #include "engine/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -42,6 +44,53 @@ RectTransform::Placement RectTransform::placeIn(const Placement& parent) const {
     Placement out;
     out.local = UiRect{-pivot * size, size};
     out.toCanvas = parent.toCanvas.compose(UiMapping{pivotInParent, planarScale(transform())});
+    return out;
+}
+
+UiParts RectTransform::parts() const {
+    const auto& comps = gameObject().components();
+    bool same = comps.size() == partsKey_.size();
+    for (std::size_t i = 0; same && i < comps.size(); ++i) same = comps[i]->id() == partsKey_[i];
+    if (!same) {
+        partsKey_.clear();
+        partSlots_.clear();
+        for (std::uint32_t i = 0; i < comps.size(); ++i) {
+            const Component* c = comps[i].get();
+            partsKey_.push_back(c->id());
+            if (dynamic_cast<const CanvasGroup*>(c)) partSlots_.push_back({i, PartKind::Group});
+            else if (dynamic_cast<const Mask*>(c)) partSlots_.push_back({i, PartKind::Mask});
+            else if (dynamic_cast<const LayoutElement*>(c)) partSlots_.push_back({i, PartKind::LayoutElement});
+            else if (dynamic_cast<const Image*>(c)) partSlots_.push_back({i, PartKind::Image});
+            else if (dynamic_cast<const Text*>(c)) partSlots_.push_back({i, PartKind::Text});
+            else if (dynamic_cast<const Graphic*>(c)) partSlots_.push_back({i, PartKind::Graphic});
+        }
+    }
+    UiParts out;
+    for (const PartSlot& slot : partSlots_) {
+        const Component* c = comps[slot.index].get();
+        if (c->isDestroyed() || !c->enabled()) continue;
+        switch (slot.kind) {
+            case PartKind::Group:
+                if (!out.group) out.group = static_cast<const CanvasGroup*>(c);
+                break;
+            case PartKind::Mask:
+                if (!out.mask) out.mask = static_cast<const Mask*>(c);
+                break;
+            case PartKind::LayoutElement:
+                if (!out.layoutElement) out.layoutElement = static_cast<const LayoutElement*>(c);
+                break;
+            case PartKind::Image:
+            case PartKind::Text:
+            case PartKind::Graphic: {
+                if (out.graphicCount == UiParts::kMaxGraphics) break;
+                const int n = out.graphicCount++;
+                out.graphics[static_cast<std::size_t>(n)] = static_cast<const Graphic*>(c);
+                if (slot.kind == PartKind::Image) out.images[static_cast<std::size_t>(n)] = static_cast<const Image*>(c);
+                if (slot.kind == PartKind::Text) out.texts[static_cast<std::size_t>(n)] = static_cast<const Text*>(c);
+                break;
+            }
+        }
+    }
     return out;
 }
 

@@ -7,6 +7,10 @@
 // so the ordinary transform tweens work on UI too; scale acts about the pivot
 // and carries to children. Rects are computed on demand from the current
 // values (no cache to go stale within a frame).
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -16,6 +20,25 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Image;
+class LayoutElement;
+class Mask;
+class Text;
+
+// The UI components that sit beside a rect transform on its object.
+struct UiParts {
+    static constexpr int kMaxGraphics = 4;
+    const CanvasGroup* group = nullptr;
+    const Mask* mask = nullptr;
+    const LayoutElement* layoutElement = nullptr;
+    // In component order; an image or a text (or another graphic) each.
+    std::array<const Graphic*, kMaxGraphics> graphics{};
+    std::array<const Image*, kMaxGraphics> images{};
+    std::array<const Text*, kMaxGraphics> texts{};
+    int graphicCount = 0;
+};
 
 class RectTransform : public ComponentOf<RectTransform> {
 public:
@@ -62,6 +85,20 @@ public:
     Placement placement() const;
     // Given the parent's placement (lets a tree walk avoid re-walking ancestors).
     Placement placeIn(const Placement& parent) const;
+
+    // The enabled group, mask, layout element and graphics of this object.
+    // Type look-ups are done again only when the object's component list
+    // changed (checked by ids on every call), so frame walks stay cheap.
+    UiParts parts() const;
+
+private:
+    enum class PartKind : std::uint8_t { Group, Mask, LayoutElement, Image, Text, Graphic };
+    struct PartSlot {
+        std::uint32_t index;
+        PartKind kind;
+    };
+    mutable std::vector<ComponentId> partsKey_;
+    mutable std::vector<PartSlot> partSlots_;
 };
 
 }  // namespace engine

@@ -100,14 +100,13 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
     const std::optional<Rect> screen = ctx.projection.toScreen(rect);
     if (!screen) return;
     const float ppu = pixelsPerUnit(rect, *screen);
-    const Mask* mask = uiwalk::activeMask(o);
+    const Mask* mask = s.parts.mask;
 
     if (!mask || mask->showMaskGraphic) {
-        for (const auto& c : o.components()) {
-            if (c->isDestroyed() || !c->enabled()) continue;
-            if (const Image* image = dynamic_cast<const Image*>(c.get())) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(s.parts.graphicCount); ++i) {
+            if (const Image* image = s.parts.images[i]) {
                 emitImage(ctx, *image, *screen, ppu, s);
-            } else if (const Text* text = dynamic_cast<const Text*>(c.get())) {
+            } else if (const Text* text = s.parts.texts[i]) {
                 emitText(ctx, *text, *screen, ppu, s);
             }
         }

@@ -40,9 +40,8 @@ bool insideFill(const Image& image, const UiRect& r, glm::vec2 p) {
     return true;
 }
 
-bool graphicHit(const Graphic& g, const UiRect& r, glm::vec2 p, const MaskState& masks) {
-    if (g.isDestroyed() || !g.enabled() || !g.raycastTarget || !r.contains(p)) return false;
-    const Image* image = dynamic_cast<const Image*>(&g);
+bool graphicHit(const Graphic& g, const Image* image, const UiRect& r, glm::vec2 p, const MaskState& masks) {
+    if (!g.raycastTarget || !r.contains(p)) return false;
     if (image && g.maskable && image->material == ImageMaterial::InverseMask) {
         // Catches the pointer where it shows: outside the innermost mask.
         return masks.hasMask && masks.insideOuter && !masks.insideAll;
@@ -57,7 +56,7 @@ std::optional<UiHit> raycastNode(const RaycastContext& ctx, const GameObject& o,
     if (!entered) return std::nullopt;
     const uiwalk::NodeState& s = *entered;
     const UiRect rect = s.placement.toCanvas.apply(s.placement.local);
-    const Mask* mask = uiwalk::activeMask(o);
+    const Mask* mask = s.parts.mask;
 
     MaskState inner = masks;
     if (mask) {
@@ -73,10 +72,9 @@ std::optional<UiHit> raycastNode(const RaycastContext& ctx, const GameObject& o,
         }
     }
     if (!s.blocksRaycasts) return std::nullopt;
-    const auto& comps = o.components();
-    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        const Graphic* g = dynamic_cast<const Graphic*>(it->get());
-        if (g && graphicHit(*g, rect, ctx.point, masks)) {
+    for (int i = s.parts.graphicCount - 1; i >= 0; --i) {
+        const Graphic* g = s.parts.graphics[static_cast<std::size_t>(i)];
+        if (graphicHit(*g, s.parts.images[static_cast<std::size_t>(i)], rect, ctx.point, masks)) {
             UiHit hit;
             hit.object = ObjectHandle(&o);
             hit.graphic = Handle<Graphic>(const_cast<Graphic*>(g));

@@ -12,6 +12,7 @@ namespace engine::uiwalk {
 
 struct NodeState {
     RectTransform::Placement placement;
+    UiParts parts;
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     float rotationDegrees = 0.0f;  // clockwise on screen
@@ -25,9 +26,10 @@ inline std::optional<NodeState> enter(const GameObject& o, const NodeState* pare
     if (!rt) return std::nullopt;
     NodeState s = parent ? *parent : NodeState{};
     s.placement = parent ? rt->placeIn(parent->placement) : rt->placement();
+    s.parts = rt->parts();
     const glm::quat& q = o.transform().localRotation();
     if (q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) s.rotationDegrees -= o.transform().localEulerAngles().z;
-    if (const CanvasGroup* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+    if (const CanvasGroup* g = s.parts.group) {
         if (g->ignoreParentGroups) {
             s.alpha = g->alpha;
             s.blocksRaycasts = g->blocksRaycasts;
@@ -37,11 +39,6 @@ inline std::optional<NodeState> enter(const GameObject& o, const NodeState* pare
         }
     }
     return s;
-}
-
-inline const Mask* activeMask(const GameObject& o) {
-    const Mask* m = o.getComponent<Mask>();
-    return m && m->enabled() ? m : nullptr;
 }
 
 }  // namespace engine::uiwalk

@@ -53,6 +53,12 @@ void GameManager::awake() {
 
 void GameManager::visitHandles(engine::HandleVisitor& v) { mobileNotificationController.accept(v); }
 
+void GameManager::describeFields(engine::ComponentFields<GameManager>& fields) {
+    fields.field("isDebug", &GameManager::isDebug)
+        .field("currentWorldIdForTest", &GameManager::currentWorldIdForTest)
+        .field("mobileNotificationController", &GameManager::mobileNotificationController);
+}
+
 void GameManager::onEnable() {
     MobileNotificationController::BroadcastNotificationPermission.add(this, &GameManager::OnApplicationNotificationAllowed);
 }

@@ -9,17 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/authored_fields.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/static_handle.h"
 #include "game/core/chest_reward.h"
 #include "game/core/data/data_records.h"
 #include "game/core/enums.h"
+#include "game/core/game_manager_link.h"
 #include "game/core/save/save_records.h"
 
 class MobileNotificationController;
 
-class GameManager : public engine::ComponentOf<GameManager> {
+class GameManager : public engine::ComponentOf<GameManager>, public IGameManager {
 public:
     // The last world.
     static constexpr std::int32_t maxWorldId = 4;
@@ -31,12 +33,16 @@ public:
     // The current world has been completed and the player record already
     // advanced; the area controller clears it when a world scene starts.
     bool isWorldComplete = false;
+    bool GetIsWorldComplete() const override { return isWorldComplete; }
+    void SetIsWorldComplete(bool complete) override { isWorldComplete = complete; }
 
     // The notification service; absent (headless, tests) means nothing is scheduled.
     engine::Handle<MobileNotificationController> mobileNotificationController;
 
     // The live game manager, or nullptr.
     static GameManager* GetInstance();
+    // Authored fields (the testing switches and the notification service).
+    static void describeFields(engine::ComponentFields<GameManager>& fields);
 
     void awake() override;
     void onEnable() override;
@@ -47,11 +53,11 @@ public:
     // --- records: get returns the record itself; update stores and saves ---
     PreferenceData& GetPreferenceData() { return preferenceData; }
     void UpdatePreferenceData(const PreferenceData& pData);
-    PlayerData& GetPlayerData() { return playerData; }
+    PlayerData& GetPlayerData() override { return playerData; }
     // Stores, saves and refreshes the experience display.
     void UpdatePlayerData(const PlayerData& data);
     // Stores and saves without refreshing.
-    void SavePlayerData(const PlayerData& data);
+    void SavePlayerData(const PlayerData& data) override;
     SkillTreeSavedData& GetSkillTreeSavedData() { return skillTreeSavedData; }
     void UpdateSkillTreeSavedData(const SkillTreeSavedData& data);
     ChestData& GetChestData() { return chestData; }
@@ -60,18 +66,18 @@ public:
 
     // --- currencies. Nothing refuses: callers check the price first. Sums
     // saturate at the 32-bit range instead of wrapping. ---
-    std::int32_t GetCoinAmount() const { return economyData.coinCount; }
+    std::int32_t GetCoinAmount() const override { return economyData.coinCount; }
     // Adds the signed amount, saves the economy file (with the saved token
     // count, never the live one) and refreshes the coin display.
-    void UpdateCoinAmount(std::int32_t coinAmount);
+    void UpdateCoinAmount(std::int32_t coinAmount) override;
     // The live token count of the current level, unsaved tokens included.
-    std::int32_t GetRadiationTokenAmount() const { return tempRadiationTokenAmount; }
-    void UpdateRadiationAmountTemp(std::int32_t amount);
+    std::int32_t GetRadiationTokenAmount() const override { return tempRadiationTokenAmount; }
+    void UpdateRadiationAmountTemp(std::int32_t amount) override;
     // Adds to the live count only; ShowRadiationAmountInUI refreshes later.
     void UpdateRadiationAmountWithoutUI(std::int32_t amount);
     void ShowRadiationAmountInUI();
     // Saved and live count both become `amount`; saves and refreshes.
-    void SaveRadiationToken(std::int32_t amount);
+    void SaveRadiationToken(std::int32_t amount) override;
     // Drops the unsaved tokens (no file write).
     void ResetRadiationTokens();
     std::int32_t GetPlayerFragment() const { return economyData.playerFragment; }
@@ -101,7 +107,7 @@ public:
     std::string MakeUniqueChestId(const std::string& baseId) const;
 
     // --- world progress: next world (the last stays), area 1, saved ---
-    void OnWorldComplete();
+    void OnWorldComplete() override;
 
     // --- notifications ---
     // Schedules the 6-hour and the 24-hour return notification, each unless

@@ -13,10 +13,10 @@ class IGameManager {
 public:
     virtual ~IGameManager() = default;
     virtual PlayerData& GetPlayerData() = 0;
-    virtual void SavePlayerData(PlayerData& playerData) = 0;
-    virtual std::int32_t GetCoinAmount() = 0;
+    virtual void SavePlayerData(const PlayerData& playerData) = 0;
+    virtual std::int32_t GetCoinAmount() const = 0;
     virtual void UpdateCoinAmount(std::int32_t coinAmount) = 0;
-    virtual std::int32_t GetRadiationTokenAmount() = 0;
+    virtual std::int32_t GetRadiationTokenAmount() const = 0;
     virtual void UpdateRadiationAmountTemp(std::int32_t amount) = 0;
     virtual void SaveRadiationToken(std::int32_t amount) = 0;
     virtual void OnWorldComplete() = 0;

@@ -1,6 +1,21 @@
 #pragma once
 // The scenes of the build, by index: 0 bootstrap, 1 loading, 2 main menu,
-// 3-6 the worlds. Scenes not yet part of the build are simply not registered.
+// 3-6 the worlds, each read from <assets>/scenes; scenes without a file are
+// simply not registered. The templates of <assets>/templates go into
+// engine::templates() at the same time.
+#include <filesystem>
+
 namespace engine { class Engine; }
 
-void registerGameScenes(engine::Engine& engine);
+// <prefix>/share/payload-siege/assets beside an installed executable, else
+// the source tree's assets folder (development builds).
+std::filesystem::path defaultAssetFolder();
+
+// Throws std::runtime_error, with every problem found on its own line
+// (file, JSON path, what is wrong), when a template or scene file is broken;
+// nothing is registered then.
+// With `withStartUpShowcase`, scene 0 also gets the start-up showcase (see
+// start_up_showcase.h) after its authored objects: what the app shows until
+// the loading scene and the menus exist. Tests of the files leave it off.
+void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir = defaultAssetFolder(),
+                        bool withStartUpShowcase = false);

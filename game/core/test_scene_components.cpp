@@ -7,26 +7,19 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/front_end.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
-#include "engine/statics.h"
 #include "engine/transform.h"
 #include "engine/ui/graphic.h"
+#include "game/services/audio_manager.h"
+#include "game/services/vibration_manager.h"
 
 namespace {
 
 constexpr float kTau = 6.2831853f;
-
-TestSceneSounds& sounds() {
-    static TestSceneSounds held;
-    static const engine::StaticResetToken token = engine::registerStaticReset([] { held = TestSceneSounds{}; });
-    (void)token;
-    return held;
-}
 
 glm::vec3 flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -35,9 +28,6 @@ glm::vec3 flat(glm::vec3 v) {
 }
 
 }  // namespace
-
-void setTestSceneSounds(TestSceneSounds s) { sounds() = std::move(s); }
-const TestSceneSounds& testSceneSounds() { return sounds(); }
 
 void SkyAndGround::onEnable() {
     engine::RenderFrame& frame = engine::RenderGatherSystem::of(engine()).frame();
@@ -173,9 +163,8 @@ void CoinField::update() {
         if (glm::length(glm::vec2(p.x - at.x, p.z - at.z)) <= 1.3f) {
             ++collected_;
             p = randomSpot();
-            if (!pickupSound_ && engine::audioOutput()) pickupSound_ = engine::audioOutput()->createSource();
-            if (pickupSound_ && testSceneSounds().coin) pickupSound_->playOnce(testSceneSounds().coin, 0.8f);
-            if (engine::Haptics* rumble = engine::haptics()) rumble->play(engine::HapticImpact::Light);
+            if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayCollectionSfx(Sound::CoinOrTokenCollect);
+            if (VibrationManager* rumble = VibrationManager::GetInstance()) rumble->PlayHapticLight();
         }
         p.y = 0.75f + 0.15f * std::sin(t * 2.5f + static_cast<float>(index++) * 0.9f);  // a gentle hover
         ct.setPosition(p);
@@ -212,16 +201,6 @@ void Spinner::update() {
     transform().rotateWorld(glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
-void AmbientMusic::onEnable() {
-    if (!source_ && engine::audioOutput()) source_ = engine::audioOutput()->createSource();
-    const engine::ClipRef& clip = testSceneSounds().ambient;
-    if (!source_ || !clip) return;
-    source_->setClip(clip);
-    source_->setLoop(true);
-    source_->setVolume(volume);
-    source_->play();
-}
-
-void AmbientMusic::onDisable() {
-    if (source_) source_->stop();
+void AmbientMusic::start() {
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBGMAmbient();
 }

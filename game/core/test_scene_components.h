@@ -6,10 +6,8 @@
 // track. Everything seen is drawn by the engine's rendering and UI
 // components; these only move things and say what to show.
 #include <glm/vec3.hpp>
-#include <memory>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/frame_system.h"
 #include "engine/handle.h"
@@ -21,15 +19,6 @@ class CameraComponent;
 class Engine;
 class Text;
 }  // namespace engine
-
-// Clips the scene plays. The app hands them over once its sound bank is
-// synthesised; an empty clip plays nothing.
-struct TestSceneSounds {
-    engine::ClipRef ambient;
-    engine::ClipRef coin;
-};
-void setTestSceneSounds(TestSceneSounds sounds);
-const TestSceneSounds& testSceneSounds();
 
 // The sky colour and the ground of the frame the gather system builds.
 class SkyAndGround : public engine::ComponentOf<SkyAndGround> {
@@ -101,20 +90,17 @@ private:
     float stride_ = 0.0f;
 };
 
-// The coins are this object's children; the hero picks them up, and each one
-// comes back somewhere else, drawn from the gameplay random stream.
+// The coins are this object's children; the hero picks them up (with the
+// pick-up sound and a light rumble), and each one comes back somewhere
+// else, drawn from the gameplay random stream.
 class CoinField : public engine::ComponentOf<CoinField> {
 public:
-    CoinField() = default;
-    CoinField(const CoinField& other) : ComponentOf(other), hero(other.hero), radius(other.radius) {}
-
     engine::ObjectHandle hero;
     float radius = 12.0f;
 
     void visitHandles(engine::HandleVisitor& v) override { hero.accept(v); }
     void awake() override;
     void update() override;
-    void onDestroy() override { pickupSound_.reset(); }
 
     int collected() const { return collected_; }
     std::vector<glm::vec3> coinPositions() const;
@@ -122,7 +108,6 @@ public:
 private:
     glm::vec3 randomSpot() const;
     int collected_ = 0;
-    std::unique_ptr<engine::AudioSource> pickupSound_;
 };
 
 // Shows the coins picked up on the Text of its object.
@@ -156,18 +141,9 @@ public:
     void update() override;
 };
 
-// The scene's looping ambient track on a source of its own.
+// Asks the audio service for the calmer, looping ambient track when the
+// scene starts (the service itself opens with the fight track).
 class AmbientMusic : public engine::ComponentOf<AmbientMusic> {
 public:
-    AmbientMusic() = default;
-    AmbientMusic(const AmbientMusic& other) : ComponentOf(other), volume(other.volume) {}
-
-    float volume = 0.5f;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override { source_.reset(); }
-    bool isPlaying() const { return source_ && source_->isPlaying(); }
-
-private:
-    std::unique_ptr<engine::AudioSource> source_;
+    void start() override;
 };

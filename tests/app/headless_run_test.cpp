@@ -1,12 +1,28 @@
 // Headless runs through the app's own runner: the same seed and frame count
 // give the same state, whatever else ran in the process before.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/run_loop.h"
+#include "engine/data_folder.h"
 #include "engine/random.h"
 #include "engine/statics.h"
 
 namespace {
+
+// Runs read the player's saved switches: keep them away from the real data folder.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::setDataFolderOverride(folder_); }
+    void TearDown() override {
+        engine::clearDataFolderOverride();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("ps-headless-" + std::to_string(::getpid()));
+};
 
 HeadlessRun run(std::optional<std::uint64_t> seed, std::int64_t frames) {
     AppOptions o;
@@ -18,7 +34,7 @@ HeadlessRun run(std::optional<std::uint64_t> seed, std::int64_t frames) {
     return result;
 }
 
-TEST(HeadlessRun, SameSeedSameStateOtherSeedOtherState) {
+TEST_F(HeadlessRunTest, SameSeedSameStateOtherSeedOtherState) {
     const HeadlessRun a = run(7, 600);
     EXPECT_EQ(a.exitCode, 0);
     EXPECT_EQ(a.frames, 600);
@@ -33,7 +49,7 @@ TEST(HeadlessRun, SameSeedSameStateOtherSeedOtherState) {
     EXPECT_EQ(run(std::nullopt, 120).digest, run(std::nullopt, 120).digest);
 }
 
-TEST(HeadlessRun, UnknownSceneIsExitCodeTwo) {
+TEST_F(HeadlessRunTest, UnknownSceneIsExitCodeTwo) {
     AppOptions o;
     o.headless = true;
     o.scene = 5;

@@ -7,9 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "engine/audio/recording_audio_output.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
-#include "engine/front_end.h"
 #include "engine/haptics/recording_haptics.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/statics.h"
@@ -17,6 +20,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 #include "game/core/test_scene_components.h"
+#include "game/services/audio_services_setup.h"
+#include "game/services/feedback_devices.h"
 
 namespace {
 
@@ -24,12 +29,18 @@ class StartScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::resetStatics();
+        engine::setDataFolderOverride(folder);
         input.drawableSize = {1280, 720};
         input.windowSize = {1280, 720};
-        setTestSceneSounds({engine::AudioClip::fromFloat("AmbientTest", 22050, std::vector<float>(4410, 0.1f)),
-                            engine::AudioClip::fromFloat("CoinTest", 22050, std::vector<float>(441, 0.3f))});
-        binding = std::make_unique<engine::FrontEndBinding>(audio, haptics);
-        registerGameScenes(engine);
+        audio = &FeedbackDevices::installRecordingAudio();
+        haptics = &FeedbackDevices::installRecordingHaptics();
+        registerGameScenes(engine, defaultAssetFolder(), /*withStartUpShowcase=*/true);
+        AudioManagerSetup sounds;
+        sounds.fightTrack = clip("FightTest", 0.5);
+        sounds.ambientTrack = clip("AmbientTest", 0.5);
+        sounds.pairs = {{Sound::CoinOrTokenCollect, clip("CoinTest", 0.05), 0.6f}};
+        createAudioManager(engine, sounds);
+        createVibrationManager(engine);
         engine.scenes().loadScene(0);
         for (engine::GameObject* root : engine.rootObjects()) {
             if (root->name() == "Hero") hero = root;
@@ -39,8 +50,12 @@ protected:
         idle();
     }
     void TearDown() override {
-        binding.reset();
         engine::resetStatics();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    static engine::ClipRef clip(const std::string& name, double seconds) {
+        return engine::AudioClip::fromFloat(name, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000.0), 0.1f));
     }
 
     // One frame with the input `set` leaves (edge flags cleared first, as the window does).
@@ -69,11 +84,11 @@ protected:
     }
     engine::Camera currentCamera() const { return engine::CameraComponent::main()->camera(); }
 
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ps-start-" + std::to_string(::getpid()));
     engine::Engine engine{std::make_unique<engine::FixedFrameClock>(1.0 / 60.0)};
-    engine::RecordingAudioOutput audio{[this] { return engine.time().unscaledTime(); }};
-    engine::RecordingHaptics haptics;
+    engine::RecordingAudioOutput* audio = nullptr;
+    engine::RecordingHaptics* haptics = nullptr;
     engine::InputState input;
-    std::unique_ptr<engine::FrontEndBinding> binding;
     engine::GameObject* hero = nullptr;
 };
 
@@ -141,13 +156,16 @@ TEST_F(StartScene, ADragThatStartsOutsideTheStickAreaSteersNothing) {
 }
 
 TEST_F(StartScene, TheAmbientLoopPlaysAndACoinSoundsAndRumbles) {
-    bool looped = false, played = false;
-    for (const engine::AudioCall& call : audio.calls()) {
-        if (call.kind == engine::AudioCallKind::SetLoop && call.clip == "AmbientTest" && call.value == 1.0f) looped = true;
-        if (call.kind == engine::AudioCallKind::Play && call.clip == "AmbientTest") played = true;
-    }
-    EXPECT_TRUE(looped);
-    EXPECT_TRUE(played);
+    // The audio service opens with the fight track; the scene asks for the calmer one.
+    const AudioManager* sound = AudioManager::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    const AudioSource& music = *sound->bgmSource.get();
+    ASSERT_TRUE(music.clip());
+    EXPECT_EQ(music.clip()->name(), "AmbientTest");
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.loop());
+    for (int n = 0; n < 60; ++n) idle();  // a second on: longer than the clip, still playing
+    EXPECT_TRUE(music.isPlaying());
 
     CoinField* coins = engine.findFirstActive<CoinField>();
     ASSERT_NE(coins, nullptr);
@@ -157,10 +175,10 @@ TEST_F(StartScene, TheAmbientLoopPlaysAndACoinSoundsAndRumbles) {
     EXPECT_EQ(coins->collected(), 1);
     const glm::vec3 back = coins->coinPositions().front();
     EXPECT_GT(glm::length(glm::vec2(back.x - coin.x, back.z - coin.z)), 1.3f);  // it came back somewhere else
-    ASSERT_EQ(audio.callsOf(engine::AudioCallKind::PlayOnce).size(), 1u);
-    EXPECT_EQ(audio.callsOf(engine::AudioCallKind::PlayOnce)[0].clip, "CoinTest");
-    ASSERT_EQ(haptics.calls().size(), 1u);
-    EXPECT_EQ(haptics.calls()[0].impact, engine::HapticImpact::Light);
+    ASSERT_EQ(audio->callsOf(engine::AudioCallKind::PlayOnce).size(), 1u);
+    EXPECT_EQ(audio->callsOf(engine::AudioCallKind::PlayOnce)[0].clip, "CoinTest");
+    ASSERT_EQ(haptics->calls().size(), 1u);
+    EXPECT_EQ(haptics->calls()[0].impact, engine::HapticImpact::Light);
 }
 
 }  // namespace

@@ -221,6 +221,22 @@ private:
 
 }  // namespace
 
+std::optional<Json> readJsonFile(const std::filesystem::path& path, const std::string& label, DataCheckReport& report) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        report.add(label, "", "file is missing or unreadable (looked in " + path.parent_path().string() + ")");
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str(), DuplicateKeyFinder(label, report));
+    } catch (const Json::parse_error& error) {
+        report.add(label, "", std::string("not valid JSON: ") + error.what());
+        return std::nullopt;
+    }
+}
+
 const std::vector<std::string>& dataFileNames() {
     static const std::vector<std::string> names = {"enemies.json", "payload.json", "player.json", "powerups.json", "rewards.json",
                                                    "skill_trees.json", "turrets.json", "waves.json", "weapons.json"};
@@ -231,21 +247,8 @@ DataDocuments readDataDocuments(const std::filesystem::path& assetDir, DataCheck
     DataDocuments documents;
     const std::filesystem::path dataDir = assetDir / "data";
     for (const std::string& name : dataFileNames()) {
-        std::ifstream in(dataDir / name, std::ios::binary);
-        if (!in) {
-            report.add(name, "", "file is missing or unreadable (looked in " + dataDir.string() + ")");
-            continue;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        Json parsed;
-        try {
-            parsed = Json::parse(text.str(), DuplicateKeyFinder(name, report));
-        } catch (const Json::parse_error& error) {
-            report.add(name, "", std::string("not valid JSON: ") + error.what());
-            continue;
-        }
-        documents.emplace(name, std::move(parsed));
+        std::optional<Json> parsed = readJsonFile(dataDir / name, name, report);
+        if (parsed) documents.emplace(name, std::move(*parsed));
     }
     std::error_code ignored;
     if (std::filesystem::is_directory(dataDir, ignored)) {
@@ -287,4 +290,4 @@ GameDataLoadResult loadGameData(const std::filesystem::path& assetDir) {
     return loadGameData(documents, std::move(report));
 }
 
-DataCheckReport checkGameData(const std::filesystem::path& assetDir) { return loadGameData(assetDir).report; }
+// checkGameData, which covers the scene and template files too, is in game/core/authored/scene_files.cpp.

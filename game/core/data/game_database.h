@@ -107,6 +107,6 @@ struct GameDataLoadResult {
 GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport report = {});
 GameDataLoadResult loadGameData(const std::filesystem::path& assetDir);
 
-// Checks all data under assetDir (the folder holding data/) and lists every
-// problem found; what `payload-siege --check-data` runs.
+// Checks all data under assetDir (the folder holding data/, templates/ and
+// scenes/) and lists every problem found; what `payload-siege --check-data` runs.
 DataCheckReport checkGameData(const std::filesystem::path& assetDir);

@@ -3,6 +3,8 @@
 // a field of the wrong type keeps its default and adds a problem, unknown
 // fields are reported once the record has been read.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +28,10 @@ struct JsonSpot {
     JsonSpot child(std::size_t index) const { return {file, path + "/" + std::to_string(index), report}; }
     void problem(std::string message) const { report->add(*file, path, std::move(message)); }
 };
+
+// Reads and parses one file; a missing or malformed file and a key written
+// twice in one object are reported under `label` (the file's name in messages).
+std::optional<Json> readJsonFile(const std::filesystem::path& path, const std::string& label, DataCheckReport& report);
 
 // "a string", "an array", ... for messages.
 std::string describeJsonType(const Json& value);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "game/core/game_scenes.h"
+#include "game/services/preference_source.h"
 #include "game_manager_test_support.h"
 
 namespace {
@@ -249,3 +250,31 @@ TEST_F(GameManagerTest, InstanceIsClearedOnDestroyAndByTheStaticReset) {
 }
 
 }  // namespace
+
+// The world reaches the game manager through its link interface; the real
+// manager must be the one it finds, or every payment and token save in a
+// world would silently do nothing.
+TEST_F(GameManagerTest, WorldFindsTheRealManagerThroughItsLink) {
+    EXPECT_EQ(GameManagerLink::Get(), nullptr);
+    GameManager& gm = createManager();
+    IGameManager* link = GameManagerLink::Get();
+    ASSERT_EQ(link, static_cast<IGameManager*>(&gm));
+    link->UpdateCoinAmount(25);
+    EXPECT_EQ(gm.GetCoinAmount(), 25);
+    link->SetIsWorldComplete(true);
+    EXPECT_TRUE(gm.isWorldComplete);
+}
+
+// Sound and vibration read the player's switches from the live manager.
+TEST_F(GameManagerTest, AudioAndVibrationReadTheSavedSwitches) {
+    EXPECT_TRUE(PreferenceSource::read().isSfxOn);  // no manager: everything on
+    GameManager& gm = createManager();
+    PreferenceData prefs = gm.GetPreferenceData();
+    prefs.isSfxOn = false;
+    prefs.isVibrationOn = false;
+    gm.UpdatePreferenceData(prefs);
+    const PreferenceData read = PreferenceSource::read();
+    EXPECT_TRUE(read.isBgmOn);
+    EXPECT_FALSE(read.isSfxOn);
+    EXPECT_FALSE(read.isVibrationOn);
+}

@@ -47,10 +47,10 @@ public:
     int playerSaves = 0;
 
     PlayerData& GetPlayerData() override { return playerData; }
-    void SavePlayerData(PlayerData& data) override { playerData = data; ++playerSaves; }
-    std::int32_t GetCoinAmount() override { return coins; }
+    void SavePlayerData(const PlayerData& data) override { playerData = data; ++playerSaves; }
+    std::int32_t GetCoinAmount() const override { return coins; }
     void UpdateCoinAmount(std::int32_t amount) override { coins += amount; }
-    std::int32_t GetRadiationTokenAmount() override { return liveTokens; }
+    std::int32_t GetRadiationTokenAmount() const override { return liveTokens; }
     void UpdateRadiationAmountTemp(std::int32_t amount) override { liveTokens += amount; }
     void SaveRadiationToken(std::int32_t amount) override { liveTokens = savedTokens = amount; }
     void OnWorldComplete() override { isWorldComplete = true; ++worldCompleteCalls; }

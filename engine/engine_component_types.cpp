@@ -1,0 +1,14 @@
+#include "engine/authored_fields.h"
+#include "engine/joystick_component.h"
+#include "engine/path_component.h"
+#include "engine/spline_track_component.h"
+
+namespace engine {
+
+void registerEngineComponentTypes(ComponentRegistry& registry) {
+    registry.add<PathComponent>("PathComponent");
+    registry.add<SplineTrackComponent>("SplineTrackComponent");
+    registry.add<JoystickComponent>("JoystickComponent");
+}
+
+}  // namespace engine
