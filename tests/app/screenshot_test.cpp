@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,38 @@ TEST_F(ScreenshotTest, AnUnwritableFileFailsWithExitCodeOne) {
     AppOptions o = options("no-such-folder/shot.png", 2);
     EXPECT_EQ(runGame(o), 1);
     EXPECT_FALSE(std::filesystem::exists(*o.screenshot));
+}
+
+}  // namespace
+
+namespace {
+
+// Without any display a capture cannot be made: it says so and fails,
+// rather than running headless and writing nothing.
+TEST(ScreenshotWithoutDisplay, FailsWithExitCodeOne) {
+    struct SavedVariable {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedVariable> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        ::unsetenv(name);
+    }
+    const auto file = std::filesystem::temp_directory_path() / ("ps-nodisplay-" + std::to_string(::getpid()) + ".png");
+    AppOptions o;
+    o.screenshot = file.string();
+    o.frames = 1;
+    o.dataDir = (std::filesystem::temp_directory_path() / ("ps-nodisplay-data-" + std::to_string(::getpid()))).string();
+    const int code = runGame(o);
+    for (const SavedVariable& s : saved) {
+        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(*o.dataDir, ec);
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
