@@ -55,6 +55,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     auto* mapOpt = app.add_option("--map", mapFile, "Draw a world's layout, seen from above, into this PNG file and exit");
     app.add_option("--world", o.mapWorld, "The world --map draws (1 to 4)")->check(CLI::Range(1, 4))->needs(mapOpt);
 
+    std::string screenshot;
+    auto* shotOpt = app.add_option("--screenshot", screenshot,
+                                   "Write frame N (of --frames N) as a PNG to FILE and exit; works with SDL_VIDEODRIVER=offscreen")
+                        ->type_name("FILE")
+                        ->needs(framesOpt);
+    app.get_option("--headless")->excludes(shotOpt);
+
     // CLI11 wants argv order without the program name, reversed.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();
@@ -85,6 +92,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return result;
         }
         o.mapFile = mapFile;
+    }
+    if (*shotOpt) {
+        if (screenshot.empty()) {
+            result.exitCode = 2;
+            result.message = "--screenshot: the file name is empty\n";
+            return result;
+        }
+        o.screenshot = screenshot;
     }
     return result;
 }

@@ -17,6 +17,8 @@ struct AppOptions {
     // --map FILE.png: draw world `mapWorld`'s layout into FILE and exit.
     std::optional<std::string> mapFile;
     int mapWorld = 1;
+    // Write frame `frames` of the window as a PNG here, then exit (needs --frames).
+    std::optional<std::string> screenshot;
 };
 
 struct ParsedOptions {

@@ -7,6 +7,11 @@
 
 #include "app/asset_folder.h"
 #include "app/map_command.h"
+#include "app/feedback_services.h"
+#include "app/state_digest.h"
+#include "engine/scene_render/screen.h"
+#include "engine/ui/input.h"
+#include "game/services/feedback_devices.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
@@ -20,30 +25,53 @@ namespace {
 // A headless run with no frame count is the demo: one simulated minute.
 constexpr std::int64_t kHeadlessDemoFrames = 60 * 60;
 
-int runHeadless(const AppOptions& options) {
-    engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
-    if (!registerScenesOrSay(engine, options)) return 1;
-    if (!engine.scenes().hasScene(options.scene)) {
-        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
-        return 2;
+}  // namespace
+
+void applySeed(const AppOptions& options) {
+    if (options.seed) {
+        engine::seedRandom(*options.seed);
+    } else {
+        engine::resetRandom();
     }
-    engine.scenes().loadScene(options.scene);
-
-    const std::int64_t frames = options.frames.value_or(kHeadlessDemoFrames);
-    const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t i = 0; i < frames; ++i) engine.step();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    std::printf("Headless: %lld frames, %.2f simulated seconds in %.3f s of real time (scene %d).\n",
-                static_cast<long long>(frames), engine.time().time(), wall, engine.scenes().activeSceneIndex());
-    return 0;
 }
 
-}  // namespace
+HeadlessRun runHeadless(const AppOptions& options) {
+    HeadlessRun run;
+    applySeed(options);
+    beginSoundBank();
+    engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
+    // No device at all: the recording stand-ins hear and feel everything.
+    FeedbackDevices::installRecordingAudio();
+    FeedbackDevices::installRecordingHaptics();
+    if (!registerScenesOrSay(engine, options)) {
+        run.exitCode = 1;
+        return run;
+    }
+    if (!engine.scenes().hasScene(options.scene)) {
+        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
+        run.exitCode = 2;
+        return run;
+    }
+    createFeedbackServices(engine);
+    engine.scenes().loadScene(options.scene);
+
+    run.frames = options.frames.value_or(kHeadlessDemoFrames);
+    const auto start = std::chrono::steady_clock::now();
+    engine::InputState idle;  // nobody at the controls, on a screen of the default size
+    idle.drawableSize = glm::ivec2(engine::Screen::kDefaultSize);
+    for (std::int64_t i = 0; i < run.frames; ++i) {
+        engine::feedInput(engine, idle);
+        engine.step();
+    }
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.simulatedSeconds = engine.time().time();
+    run.digest = stateDigest(engine);
+    return run;
+}
 
 bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
     try {
-        registerGameScenes(engine, findAssetFolder(options.assetDir));
+        registerGameScenes(engine, findAssetFolder(options.assetDir), /*withStartUpShowcase=*/true);
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The scene files are broken:\n%s", error.what());
@@ -66,15 +94,28 @@ int runDataCheck(const AppOptions& options) {
 int runGame(const AppOptions& options) {
     if (options.checkData) return runDataCheck(options);
     if (options.mapFile) return runMap(options);
-    if (options.seed) engine::seedRandom(*options.seed);
     if (options.dataDir) engine::setDataFolderOverride(*options.dataDir);
 
     int code = 0;
+    const auto headless = [&options] {
+        const HeadlessRun run = runHeadless(options);
+        if (run.exitCode == 0) {
+            std::printf("Headless: %lld frames, %.2f simulated seconds in %.3f s of real time (scene %d, state %016llx).\n",
+                        static_cast<long long>(run.frames), run.simulatedSeconds, run.wallSeconds, options.scene,
+                        static_cast<unsigned long long>(run.digest));
+        }
+        return run.exitCode;
+    };
     if (options.headless) {
-        code = runHeadless(options);
+        code = headless();
     } else if (!hasDisplay()) {
-        std::puts("No display found: running headless.");
-        code = runHeadless(options);
+        if (options.screenshot) {
+            std::fputs("--screenshot needs a display (or SDL_VIDEODRIVER=offscreen).\n", stderr);
+            code = 1;
+        } else {
+            std::puts("No display found: running headless.");
+            code = headless();
+        }
     } else {
         code = runWindowed(options);
     }

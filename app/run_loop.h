@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "app/options.h"
 
 namespace engine { class Engine; }
@@ -6,10 +8,28 @@ namespace engine { class Engine; }
 // Runs the game with these options and returns the process exit code.
 int runGame(const AppOptions& options);
 
+// What a headless run ended with.
+struct HeadlessRun {
+    int exitCode = 0;
+    std::int64_t frames = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::uint64_t digest = 0;  // stateDigest() after the last frame
+};
+
+// The scene with no window, no GL and no audio device: fixed 1/60 s frames
+// as fast as the machine goes, recording audio and haptics bound in their
+// place (the sound bank is synthesised all the same, so what they record
+// names the real clips). Seeds the gameplay stream from --seed (the default seed without).
+HeadlessRun runHeadless(const AppOptions& options);
+
 // True when a video device can be opened (a display, or SDL_VIDEODRIVER
 // naming one such as "offscreen").
 bool hasDisplay();
 int runWindowed(const AppOptions& options);
+
+// Seeds the gameplay stream as the options say (the default seed without --seed).
+void applySeed(const AppOptions& options);
 
 // Registers the scenes read from the asset folder of these options; prints
 // every problem and returns false when a scene or template file is broken.

@@ -1,40 +1,31 @@
-// The desktop loop: an SDL2 window, real frame times, close on quit.
+// The desktop loop: the window and its renderer, real frame times, sound and
+// rumble; and the same loop on fixed frame times for --screenshot.
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
+#include "app/feedback_services.h"
+#include "app/frame_pacing.h"
 #include "app/run_loop.h"
 #include "engine/engine.h"
 #include "game/core/game_scenes.h"
+#include "engine/scene_render/render_gather_system.h"
+#include "engine/scene_render/screen.h"
+#include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
+#include "game/services/feedback_devices.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/audio/sdl_haptics.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
 
 namespace {
 
-// Measures real frame times and sleeps to honour the target frame rate.
-class RealFrameClock final : public engine::FrameClock {
-public:
-    double nextFrameSeconds(int targetFrameRate) override {
-        using clock = std::chrono::steady_clock;
-        auto now = clock::now();
-        if (targetFrameRate > 0) {
-            const auto frame = std::chrono::duration<double>(1.0 / targetFrameRate);
-            const auto due = last_ + std::chrono::duration_cast<clock::duration>(frame);
-            if (now < due) {
-                std::this_thread::sleep_until(due);
-                now = clock::now();
-            }
-        }
-        const double seconds = std::chrono::duration<double>(now - last_).count();
-        last_ = now;
-        return seconds;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
+// While paused the loop still answers the window (and redraws what it showed),
+// but no time passes in the game.
+constexpr Uint32 kPausedPollMilliseconds = 50;
 
 }  // namespace
 
@@ -48,40 +39,102 @@ bool hasDisplay() {
 }
 
 int runWindowed(const AppOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Could not start the video system: %s\n", SDL_GetError());
+    const bool capture = options.screenshot.has_value();
+    applySeed(options);
+    // The sound bank is built on a worker while the window and the GL
+    // context come up, which take about as long.
+    beginSoundBank();
+
+    platform::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    // The engine's clock paces the frames (targetFrameRate); a capture runs
+    // as fast as it can on fixed frame times, so frame N is the same every time.
+    config.frameCapHz = 0.0;
+    config.vsync = !capture;
+    std::string error;
+    auto window = platform::Window::open(config, &error);
+    if (!window) {
+        std::fprintf(stderr, "Could not open a window: %s\n", error.c_str());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Payload Siege", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "Could not open a window: %s\n", SDL_GetError());
-        SDL_Quit();
+    auto renderer = platform::Renderer::create(window->isGles(), &error);
+    if (!renderer) {
+        std::fprintf(stderr, "Could not start the renderer: %s\n", error.c_str());
         return 1;
     }
 
-    engine::Engine engine(std::make_unique<RealFrameClock>());
-    engine.time().setTargetFrameRate(60);
-    int code = 0;
-    if (!registerScenesOrSay(engine, options)) {
-        code = 1;
-    } else if (!engine.scenes().hasScene(options.scene)) {
-        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
-        code = 2;
-    } else {
-        engine.scenes().loadScene(options.scene);
-        bool running = true;
-        std::int64_t frame = 0;
-        while (running) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) running = false;
-            }
-            engine.step();
-            if (options.frames && ++frame >= *options.frames) running = false;
+    // Whatever happens below, the devices are handed back before the window
+    // closes; the sources the scene still holds then go quiet.
+    struct HandBackDevices {
+        ~HandBackDevices() {
+            FeedbackDevices::installRecordingAudio();
+            FeedbackDevices::installRecordingHaptics();
         }
+    } handBack;
+
+    RealFrameClock* realClock = nullptr;
+    std::unique_ptr<engine::FrameClock> clock;
+    if (capture) {
+        clock = std::make_unique<engine::FixedFrameClock>(1.0 / 60.0);
+    } else {
+        auto real = std::make_unique<RealFrameClock>();
+        realClock = real.get();  // owned by the engine below, which outlives every use
+        clock = std::move(real);
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    engine::Engine engine(std::move(clock));
+    engine.time().setTargetFrameRate(60);
+
+    FeedbackDevices::installAudio(platform::openAudioOutput(&FeedbackDevices::realClock));
+    auto rumble = std::make_unique<platform::SdlHaptics>(&FeedbackDevices::realClock);
+    platform::SdlHaptics& haptics = *rumble;  // FeedbackDevices keeps it until handBack
+    FeedbackDevices::installHaptics(std::move(rumble));
+
+    engine::InputState input;
+    engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
+    gather.setBuildsFrames(true);
+    engine::UiSystem& ui = engine::UiSystem::of(engine);
+    if (!registerScenesOrSay(engine, options)) return 1;
+    if (!engine.scenes().hasScene(options.scene)) {
+        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
+        return 2;
+    }
+    createFeedbackServices(engine);
+    engine.scenes().loadScene(options.scene);
+
+    PauseGate pause(FeedbackDevices::audio(), realClock);
+    bool hadGamepad = false;
+    int code = 0;
+    for (std::int64_t n = 1;; ++n) {
+        window->pollEvents(input);
+        if (input.quitRequested || input.wasPressed(engine::Key::Escape)) break;
+        if (input.gamepad.connected != hadGamepad) {
+            hadGamepad = input.gamepad.connected;
+            haptics.refreshControllers();
+        }
+        const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
+        engine::Screen::setSize(glm::vec2(framebuffer));
+        if (pause.shouldStep(input.paused && !capture)) {
+            engine::feedInput(engine, input);
+            engine.step();
+        } else {
+            SDL_Delay(kPausedPollMilliseconds);
+            --n;  // a paused loop is not a frame of the game
+        }
+
+        engine::RenderFrame& frame = gather.frame();
+        frame.canvas = ui.canvasList();
+        frame.uiScale = window->uiScale();
+        renderer->draw(frame, framebuffer);
+        if (capture && n == options.frames.value_or(1)) {
+            if (!renderer->writeScreenshot(*options.screenshot, &error)) {
+                std::fprintf(stderr, "Could not write the screenshot: %s\n", error.c_str());
+                code = 1;
+            }
+            break;
+        }
+        window->present();
+        if (options.frames && n >= *options.frames) break;
+    }
     return code;
 }

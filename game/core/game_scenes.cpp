@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
+#include "game/core/start_up_showcase.h"
 
 std::filesystem::path defaultAssetFolder() {
     std::error_code ec;
@@ -17,7 +18,7 @@ std::filesystem::path defaultAssetFolder() {
     return std::filesystem::path(PS_SOURCE_ASSET_DIR);
 }
 
-void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir) {
+void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir, bool withStartUpShowcase) {
     DataCheckReport report;
     AuthoredContent content = readAuthoredContent(assetDir, report, engine::authoredNameResolver());
     checkAuthoredTrees(content, report);
@@ -27,9 +28,11 @@ void registerGameScenes(engine::Engine& engine, const std::filesystem::path& ass
     for (const auto& scene : content.scenes) {
         // The files were checked above with these same templates, so the
         // build finds nothing new to report.
-        engine.scenes().registerScene(scene->buildIndex, scene->name, [scene](engine::Engine& e) {
+        const bool showcase = withStartUpShowcase && scene->buildIndex == 0;
+        engine.scenes().registerScene(scene->buildIndex, scene->name, [scene, showcase](engine::Engine& e) {
             engine::TreeBuilder builder(e, engine::templates());
             builder.buildScene(scene->objects);
+            if (showcase) addStartUpShowcase(e);
         });
     }
 }

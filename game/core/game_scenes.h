@@ -14,4 +14,8 @@ std::filesystem::path defaultAssetFolder();
 // Throws std::runtime_error, with every problem found on its own line
 // (file, JSON path, what is wrong), when a template or scene file is broken;
 // nothing is registered then.
-void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir = defaultAssetFolder());
+// With `withStartUpShowcase`, scene 0 also gets the start-up showcase (see
+// start_up_showcase.h) after its authored objects: what the app shows until
+// the loading scene and the menus exist. Tests of the files leave it off.
+void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir = defaultAssetFolder(),
+                        bool withStartUpShowcase = false);

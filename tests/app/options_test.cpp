@@ -20,6 +20,13 @@ TEST(Options, GoodCommandLinesAreRead) {
     EXPECT_EQ(p.options.scene, 0);
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_FALSE(parse({}).exitCode);
+    EXPECT_FALSE(p.options.screenshot);
+
+    const auto shot = parse({"--screenshot", "out.png", "--frames", "30"});
+    ASSERT_FALSE(shot.exitCode) << shot.message;
+    EXPECT_EQ(shot.options.screenshot, "out.png");
+    EXPECT_EQ(shot.options.frames, 30);
+    EXPECT_FALSE(shot.options.headless);
 }
 
 TEST(Options, HelpExitsCleanly) {
@@ -34,6 +41,10 @@ TEST(Options, BadCommandLinesExitWithTwoAndAMessage) {
         {"--frames", "x"}, {"--frames", "0"}, {"--frames", "-5"}, {"--frames"},
         {"--seed", "-3"},  {"--seed", "abc"}, {"--scene", "9"},   {"--scene", "-1"},
         {"--bogus"},       {"--data-dir", ""}, {"stray"},
+        {"--screenshot", "x.png"},  // which frame?
+        {"--screenshot", "x.png", "--frames", "3", "--headless"},  // headless draws nothing
+        {"--screenshot", "", "--frames", "3"},
+        {"--screenshot"},
     };
     for (const auto& args : bad) {
         const auto p = parse(args);

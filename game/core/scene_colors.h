@@ -1,0 +1,36 @@
+#pragma once
+// The game's colours as game code uses them: the Okabe and Ito accents stay
+// apart under the common forms of colour blindness, and every meaning they
+// carry also has a shape (an icon, a silhouette) so colour is never alone.
+#include <glm/vec4.hpp>
+
+namespace colors {
+
+constexpr glm::vec4 rgb(int r, int g, int b, float a = 1.0f) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+}
+
+inline constexpr glm::vec4 kOrange = rgb(230, 159, 0);
+inline constexpr glm::vec4 kSkyBlue = rgb(86, 180, 233);
+inline constexpr glm::vec4 kBluishGreen = rgb(0, 158, 115);
+inline constexpr glm::vec4 kYellow = rgb(240, 228, 66);
+inline constexpr glm::vec4 kBlue = rgb(0, 114, 178);
+inline constexpr glm::vec4 kVermillion = rgb(213, 94, 0);
+
+inline constexpr glm::vec4 kInk = rgb(24, 28, 36);
+inline constexpr glm::vec4 kPanel = rgb(30, 36, 48, 0.82f);
+inline constexpr glm::vec4 kText = rgb(250, 250, 250);
+inline constexpr glm::vec4 kTextDim = rgb(196, 204, 214);
+inline constexpr glm::vec4 kGround = rgb(118, 138, 104);
+inline constexpr glm::vec4 kGroundLine = rgb(104, 122, 92);
+inline constexpr glm::vec4 kSky = rgb(150, 182, 206);
+inline constexpr glm::vec4 kStone = rgb(150, 150, 160);
+inline constexpr glm::vec4 kBark = rgb(110, 78, 50);
+inline constexpr glm::vec4 kLeaves = rgb(46, 110, 70);
+inline constexpr glm::vec4 kSkin = rgb(238, 200, 170);
+
+inline constexpr glm::vec4 kFriendly = kBlue;
+inline constexpr glm::vec4 kHostile = kVermillion;
+inline constexpr glm::vec4 kCoin = kYellow;
+
+}  // namespace colors

@@ -1,0 +1,61 @@
+// Headless runs through the app's own runner: the same seed and frame count
+// give the same state, whatever else ran in the process before.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/run_loop.h"
+#include "engine/data_folder.h"
+#include "engine/random.h"
+#include "engine/statics.h"
+
+namespace {
+
+// Runs read the player's saved switches: keep them away from the real data folder.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::setDataFolderOverride(folder_); }
+    void TearDown() override {
+        engine::clearDataFolderOverride();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("ps-headless-" + std::to_string(::getpid()));
+};
+
+HeadlessRun run(std::optional<std::uint64_t> seed, std::int64_t frames) {
+    AppOptions o;
+    o.headless = true;
+    o.seed = seed;
+    o.frames = frames;
+    HeadlessRun result = runHeadless(o);
+    engine::resetStatics();
+    return result;
+}
+
+TEST_F(HeadlessRunTest, SameSeedSameStateOtherSeedOtherState) {
+    const HeadlessRun a = run(7, 600);
+    EXPECT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.frames, 600);
+    EXPECT_NEAR(a.simulatedSeconds, 10.0, 1e-6);
+
+    engine::gameplayRandom().nextU64();  // a stream left moved by earlier code must not matter
+    EXPECT_EQ(run(7, 600).digest, a.digest);
+    // The raiders pick their goals from the gameplay stream: another seed, another walk.
+    EXPECT_NE(run(8, 600).digest, a.digest);
+    EXPECT_NE(run(7, 601).digest, a.digest);
+    // No --seed means the default seed, which is reproducible too.
+    EXPECT_EQ(run(std::nullopt, 120).digest, run(std::nullopt, 120).digest);
+}
+
+TEST_F(HeadlessRunTest, UnknownSceneIsExitCodeTwo) {
+    AppOptions o;
+    o.headless = true;
+    o.scene = 5;
+    o.frames = 1;
+    EXPECT_EQ(runHeadless(o).exitCode, 2);
+    engine::resetStatics();
+}
+
+}  // namespace
