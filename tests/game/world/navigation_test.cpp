@@ -129,6 +129,17 @@ TEST_F(Navigation, GuideLineBlinksAfterItsDelaysAndFadesOutWhenHidden) {
     EXPECT_NEAR(guide.alpha, 0.0f, 1e-4f);
     EXPECT_FALSE(line.activeSelf());
     EXPECT_FALSE(guide.canStartNavigation);
+
+    // Hidden while it waits to blink: it must not fade in once more later,
+    // and showing it twice runs one blink, not two.
+    guide.ShowNavigation();
+    guide.ShowNavigation();
+    runSeconds(10.0f);
+    guide.HideNavigation();
+    runSeconds(20.0f);
+    EXPECT_EQ(guide.isActive, 0);
+    EXPECT_EQ(guide.alpha, 0.0f);
+    EXPECT_FALSE(line.activeSelf());
 }
 
 }  // namespace
