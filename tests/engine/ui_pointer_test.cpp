@@ -1,3 +1,5 @@
+#include <variant>
+
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
@@ -220,6 +222,18 @@ TEST_F(UiPointerTest, WorldCanvasesAreHitThroughTheCameraUnderScreenCanvases) {
     const glm::vec3 s = view.worldToScreen({0.0f, 0.0f, 0.0f});
     tap(vec2(s));
     EXPECT_EQ(worldClicks, 1);
+    // Drawn where it is hit: a 2 x 1 box around the projected centre.
+    eng->step();
+    const auto& image = std::get<engine::CanvasImage>(ui->canvasList().commands.at(0));
+    EXPECT_NEAR(image.rect.center().x, s.x, 0.5f);
+    EXPECT_NEAR(image.rect.center().y, s.y, 0.5f);
+    EXPECT_NEAR(image.rect.size.x, view.worldToScreen({1, 0, 0}).x - view.worldToScreen({-1, 0, 0}).x, 0.5f);
+    // Behind the camera: neither drawn nor hit.
+    worldCanvas.transform().setPosition({0, 0, -20});
+    eng->step();
+    EXPECT_TRUE(ui->canvasList().commands.empty());
+    EXPECT_FALSE(ui->raycast(vec2(s)));
+    worldCanvas.transform().setPosition({0, 0, 0});
     const glm::vec3 outside = view.worldToScreen({1.5f, 0.0f, 0.0f});
     tap(vec2(outside));
     EXPECT_EQ(worldClicks, 1);

@@ -227,3 +227,30 @@ TEST_F(UiWidgetTest, DrawListFollowsTreeOrderWithFadesClipsAndScaledText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiWidgetTest, CopiesOfAWidgetTemplatePointIntoThemselvesAndHaveNoListeners) {
+    engine::GameObject& tpl = eng->createTemplate("healthBar");
+    auto& rt = tpl.addComponent<RectTransform>();
+    rt.sizeDelta = {200, 20};
+    auto& slider = tpl.addComponent<engine::Slider>();
+    auto& fill = eng->createObject("fill", &tpl).addComponent<RectTransform>();
+    fill.sizeDelta = glm::vec2(0.0f);  // exactly the anchors' span
+    slider.fillRect = &fill;
+    int calls = 0;
+    slider.onValueChanged.addListener([&](float) { ++calls; });
+
+    auto& copy = eng->instantiate(slider, &canvas->gameObject());
+    ASSERT_NE(copy.fillRect.get(), nullptr);
+    EXPECT_EQ(&copy.fillRect->gameObject(), copy.gameObject().child(0));
+    copy.setValue(0.25f);
+    EXPECT_EQ(calls, 0);
+    eng->step();
+    EXPECT_NEAR(copy.fillRect->canvasRect().size.x, 50.0f, 1e-3f);
+    EXPECT_EQ(fill.anchorMax.x, 0.5f);  // the template is never driven
+    // The template never draws; the copy does.
+    EXPECT_EQ(ui->canvasesInDrawOrder().size(), 1u);
+}
+
+}  // namespace
