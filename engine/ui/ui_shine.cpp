@@ -18,6 +18,8 @@ void UiShine::build() {
     GameObject& clip = engine().createObject("Shine", &gameObject());
     clip.addComponent<RectTransform>().stretchToParent();
     clip.addComponent<Mask>().showMaskGraphic = false;
+    // A button that lays out its icon and label must not lay out its shine.
+    clip.addComponent<LayoutElement>().ignoreLayout = true;
     GameObject& band = engine().createObject("Shine Band", &clip);
     band.addComponent<RectTransform>();
     auto& image = band.addComponent<Image>();

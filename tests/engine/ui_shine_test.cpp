@@ -3,6 +3,7 @@
 // without ever catching the pointer.
 #include <variant>
 
+#include "engine/ui/layout_group.h"
 #include "engine/ui/ui_shine.h"
 #include "ui_test_support.h"
 
@@ -109,6 +110,26 @@ TEST_F(UiShineTest, IsDrawnClippedToTheElementAndNeverTakesThePointer) {
     EXPECT_EQ(hit->object.get(), &shine->gameObject()) << "the band lies over the button's centre but is no target";
     tap(centre);
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiShineTest, CoversTheWholeElementEvenInsideItsOwnLayout) {
+    auto& layout = shine->gameObject().addComponent<engine::HorizontalLayoutGroup>();
+    layout.padding = {20, 20, 10, 10};
+    layout.childControlWidth = true;
+    layout.childControlHeight = true;
+    layout.childForceExpandWidth = true;
+    layout.childForceExpandHeight = true;
+    box("label", shine->gameObject(), {0, 0}, {100, 40});
+    shine->play();
+    eng->step();
+    ui->rebuildLayouts();
+    const auto* clip = shine->band()->parent()->getComponent<engine::RectTransform>();
+    EXPECT_EQ(clip->canvasRect().size, glm::vec2(400, 100));
+    EXPECT_EQ(clip->canvasRect().min, shine->getComponent<engine::RectTransform>()->canvasRect().min);
 }
 
 }  // namespace
