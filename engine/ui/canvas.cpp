@@ -17,7 +17,7 @@ Canvas::ScreenLayout Canvas::screenLayout() const {
     ScreenLayout out;
     float scale = constantScaleFactor;
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
-        if (screenFit == ScreenFit::Letterbox) {
+        if (screenFit != ScreenFit::MatchWidthOrHeight) {
             scale = std::min(screen.x / ref.x, screen.y / ref.y);
         } else {
             // Blending the logarithms keeps a 2x wider screen and a 2x taller

@@ -17,11 +17,16 @@ namespace engine {
 
 enum class CanvasRenderMode : std::int32_t { ScreenSpace = 0, WorldSpace };
 enum class CanvasScaleMode : std::int32_t { ConstantPixelSize = 0, ScaleWithScreenSize };
-// How a screen canvas uses a window whose shape differs from the reference:
-// Expand spans the whole window (anchors reach its edges; `matchWidthOrHeight`
-// picks which side sets the scale); Letterbox keeps the reference shape,
-// centred and as large as fits (bars beside or above it are left to the world).
-enum class ScreenFit : std::int32_t { Expand = 0, Letterbox };
+// How a screen canvas uses a window whose shape differs from the reference.
+// All three span or centre on the window; anchors reach the canvas's edges.
+//  Expand: the whole reference always fits (scale of the tighter side) and
+//    the canvas grows along the other: a taller phone gets more height, a
+//    landscape desktop more width with the portrait layout in the middle.
+//  MatchWidthOrHeight: the scale blends the two sides' ratios by
+//    `matchWidthOrHeight`; parts of the reference may fall off the window.
+//  Letterbox: the reference shape itself, centred and as large as fits;
+//    the bars beside or above it are left to the world.
+enum class ScreenFit : std::int32_t { Expand = 0, MatchWidthOrHeight, Letterbox };
 
 class Canvas : public ComponentOf<Canvas> {
 public:
@@ -29,7 +34,7 @@ public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
-    float matchWidthOrHeight = 0.5f;  // 0 = width decides, 1 = height decides, between: a log blend
+    float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight: 0 = width decides, 1 = height, between: a log blend
     ScreenFit screenFit = ScreenFit::Expand;
     float constantScaleFactor = 1.0f;  // ConstantPixelSize: pixels per canvas unit (before the UI scale)
 

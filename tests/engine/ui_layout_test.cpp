@@ -64,9 +64,20 @@ TEST_F(UiLayoutTest, ScreenCanvasScalesThePortraitReferenceToTheWindow) {
     EXPECT_NEAR(canvas.screenLayout().scale, 2.0f, 1e-4f);
     EXPECT_NEAR(canvas.size().y, 1920.0f, 1e-3f);
 
-    // A landscape desktop window, expanded: the layout spans the window and
-    // the scale is the geometric blend of the two side ratios.
+    // A taller phone: the reference width is kept, the extra height added.
+    engine::UiScreen::setSize({1080, 2400});
+    EXPECT_NEAR(canvas.size().x, 1080.0f, 1e-2f);
+    EXPECT_NEAR(canvas.size().y, 2400.0f, 1e-2f);
+
+    // A landscape desktop window: the whole portrait height fits and the
+    // canvas widens to the window.
     engine::UiScreen::setSize({1280, 720});
+    EXPECT_NEAR(canvas.screenLayout().scale, 0.375f, 1e-5f);
+    EXPECT_NEAR(canvas.size().y, 1920.0f, 1e-2f);
+    EXPECT_NEAR(canvas.size().x, 1280.0f / 0.375f, 1e-1f);
+
+    // Matching: the scale is the geometric blend of the two side ratios.
+    canvas.screenFit = engine::ScreenFit::MatchWidthOrHeight;
     const float scale = std::sqrt((1280.0f / 1080.0f) * (720.0f / 1920.0f));
     EXPECT_NEAR(canvas.screenLayout().scale, scale, 1e-4f);
     EXPECT_NEAR(canvas.size().x, 1280.0f / scale, 1e-2f);
@@ -85,7 +96,7 @@ TEST_F(UiLayoutTest, ScreenCanvasScalesThePortraitReferenceToTheWindow) {
     EXPECT_NEAR(back.y, 456.0f, 1e-3f);
 
     // The UI-scale setting makes everything larger: fewer canvas units fit.
-    canvas.screenFit = engine::ScreenFit::Expand;
+    canvas.screenFit = engine::ScreenFit::MatchWidthOrHeight;
     const float before = canvas.size().x;
     engine::UiScreen::setUiScale(1.25f);
     EXPECT_NEAR(canvas.size().x, before / 1.25f, 1e-2f);
