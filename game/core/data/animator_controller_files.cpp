@@ -35,6 +35,7 @@ struct LayerRecord {
     float weight = 1.0F;
     std::string defaultState;
     std::vector<StateRecord> states;
+    bool listsStates = false;  // "states" was an array (else its problem is reported already)
 };
 
 // Any JSON value; checked against the parameter's type once that is known.
@@ -130,6 +131,7 @@ bool readValue(const Json& value, const JsonSpot& spot, LayerRecord& out) {
     r.optional("defaultState", out.defaultState);
     r.required("states", out.states);
     r.finish();
+    out.listsStates = value.is_object() && value.contains("states") && value.at("states").is_array();
     if (out.weight < 0.0F || out.weight > 1.0F) spot.child("weight").problem("must lie in 0..1");
     return true;
 }
@@ -221,7 +223,7 @@ std::shared_ptr<engine::AnimatorController> buildController(const std::string& n
     for (std::size_t l = 0; l < layers.size(); ++l) {
         const LayerRecord& layer = layers[l];
         const JsonSpot spot = root.child("layers").child(l);
-        if (layer.states.empty() && layer.name.empty() && layer.defaultState.empty()) continue;  // already reported
+        if (!layer.listsStates) continue;  // already reported
         if (layer.states.empty()) spot.child("states").problem("a layer needs at least one state");
         checkUniqueStateNames(layer.states, spot.child("states"), stateHashes);
         const int index = controller->addLayer(layer.name.empty() ? "Layer " + std::to_string(l) : layer.name, layer.weight);

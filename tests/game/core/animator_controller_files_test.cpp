@@ -1,6 +1,7 @@
 // The authored animator controllers: the real files load into the controllers
 // the game uses, broken files are reported precisely, and the data checker
 // finds weapons that name a controller that is not there.
+#include <cctype>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -103,7 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"override of a state the base lacks",
                    R"({"overrides": "base", "states": [{"name": "reload", "length": 0.4}]})",
                    "animation/broken.json: /states/0/name: \"reload\" is not a state of \"base\""},
-        BrokenCase{"not an object", R"([1, 2])", "animation/broken.json: /: expected an object, found an array"}));
+        BrokenCase{"layer without states",
+                   R"({"layers": [{"states": [{"name": "idle", "length": 1}]}, {"states": []}]})",
+                   "animation/broken.json: /layers/1/states: a layer needs at least one state"},
+        BrokenCase{"no layers", R"({"layers": []})", "animation/broken.json: /layers: a controller needs at least one layer"},
+        BrokenCase{"not an object", R"([1, 2])", "animation/broken.json: /: expected an object, found an array"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
 
 TEST(AnimatorControllerFiles, UnreadableJsonInTheFolderIsReported) {
     const std::filesystem::path dir = std::filesystem::path(PS_BINARY_DIR) / "animator_files_test";
