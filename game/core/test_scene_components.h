@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/frame_system.h"
 #include "engine/handle.h"
 #include "engine/joystick_component.h"
 #include "engine/render/render_frame.h"
