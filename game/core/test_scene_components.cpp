@@ -59,41 +59,10 @@ void FollowCamera::place() {
     }
 }
 
-void WorldBadge::onEnable() { WorldBadgeSystem::of(engine()).enlist(*this); }
-void WorldBadge::onDisable() {
-    // Never adds the system: the Engine may be shutting down.
-    if (auto* system = engine().findSystem<WorldBadgeSystem>()) system->delist(*this);
-}
-
-WorldBadgeSystem& WorldBadgeSystem::of(engine::Engine& engine) {
-    if (auto* system = engine.findSystem<WorldBadgeSystem>()) return *system;
-    return engine.addSystem(std::make_unique<WorldBadgeSystem>());
-}
-
-void WorldBadgeSystem::enlist(WorldBadge& badge) {
-    for (const auto& h : badges_) {
-        if (h.get() == &badge) return;
-    }
-    badges_.emplace_back(badge);
-}
-
-void WorldBadgeSystem::delist(WorldBadge& badge) {
-    std::erase_if(badges_, [&](const engine::Handle<WorldBadge>& h) { return !h || h.get() == &badge; });
-}
-
-void WorldBadgeSystem::render() {
-    if (!engine_) return;
-    engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(*engine_);
-    if (!gather.buildsFrames()) return;  // headless: nobody looks
-    std::vector<engine::WorldUiItem>& out = gather.frame().worldUi;
-    out.clear();
-    for (const auto& h : badges_) {
-        const WorldBadge* badge = h.get();
-        if (!badge) continue;
-        engine::WorldUiItem item = badge->item;
-        item.worldPosition = badge->transform().position() + badge->offset;
-        out.push_back(std::move(item));
-    }
+void WorldBadge::appendWorldUi(std::vector<engine::WorldUiItem>& out) const {
+    engine::WorldUiItem shown = item;
+    shown.worldPosition = transform().position() + offset;
+    out.push_back(std::move(shown));
 }
 
 void HeroWalker::update() {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/frame_system.h"
 #include "engine/handle.h"
 #include "engine/joystick_component.h"
 #include "engine/render/render_frame.h"
+#include "engine/scene_render/world_ui_source.h"
 
 namespace engine {
 class CameraComponent;
@@ -49,28 +49,13 @@ private:
     glm::vec3 focus_{0.0f};
 };
 
-// A health bar or a label over the world at its object (WorldBadgeSystem draws it).
-class WorldBadge : public engine::ComponentOf<WorldBadge> {
+// A health bar or a label over the world at its object (drawn through the
+// engine's world interface system, like damage numbers and waypoints).
+class WorldBadge : public engine::ComponentOf<WorldBadge, engine::WorldUiSource> {
 public:
     engine::WorldUiItem item;
     glm::vec3 offset{0.0f, 3.0f, 0.0f};
-    void onEnable() override;
-    void onDisable() override;
-};
-
-// Writes the enabled badges into the gather system's frame each render slot
-// (the frame's world interface list is left to systems like this one).
-class WorldBadgeSystem final : public engine::FrameSystem {
-public:
-    static WorldBadgeSystem& of(engine::Engine& engine);
-    void attached(engine::Engine& engine) override { engine_ = &engine; }
-    void render() override;
-    void enlist(WorldBadge& badge);
-    void delist(WorldBadge& badge);
-
-private:
-    engine::Engine* engine_ = nullptr;  // the Engine owns this system
-    std::vector<engine::Handle<WorldBadge>> badges_;  // in the order they were enabled
+    void appendWorldUi(std::vector<engine::WorldUiItem>& out) const override;
 };
 
 // The hero stand-in: walks where the stick points, as the screen shows it.

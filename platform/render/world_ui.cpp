@@ -1,5 +1,7 @@
 #include "platform/render/world_ui.h"
 
+#include "engine/render/screen_marker.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -62,28 +64,13 @@ void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, e
         float edgeRotation;
     };
     std::vector<Placed> placed;
-    const glm::vec2 view = cam.viewportSize;
     for (const engine::WorldUiItem& item : frame.worldUi) {
-        glm::vec3 s = cam.worldToScreen(item.worldPosition);
-        glm::vec2 at = glm::vec2(s) + item.screenOffset * frame.uiScale;
-        bool behind = s.z <= cam.nearClip;
-        bool outside = behind || at.x < 0.0f || at.y < 0.0f || at.x > view.x || at.y > view.y;
-        if (item.kind == engine::WorldUiKind::Marker && item.clampToScreen && outside) {
-            // Direction from the screen centre towards the target, mirrored when it is behind us.
-            glm::vec2 centre = view * 0.5f;
-            glm::vec2 dir = glm::vec2(s) - centre;
-            if (behind) dir = -dir;
-            if (glm::dot(dir, dir) < 1e-6f) dir = {0.0f, 1.0f};
-            // Room for the chevron drawn outside the marker, towards the edge.
-            glm::vec2 margin = item.size * frame.uiScale * 1.1f;
-            glm::vec2 half = centre - margin;
-            float t = std::min(std::abs(half.x / (dir.x == 0.0f ? 1e-6f : dir.x)), std::abs(half.y / (dir.y == 0.0f ? 1e-6f : dir.y)));
-            float rotation = std::atan2(dir.y, dir.x) * 180.0f / std::numbers::pi_v<float>;
-            placed.push_back({&item, centre + dir * t, 1e9f, true, rotation});
-            continue;
-        }
-        if (behind) continue;
-        placed.push_back({&item, at, s.z, false, 0.0f});
+        const bool clamps = item.kind == engine::WorldUiKind::Marker && item.clampToScreen;
+        // Room for the chevron drawn outside the marker, towards the edge.
+        const glm::vec2 margin = item.size * frame.uiScale * 1.1f;
+        const auto p = engine::placeMarker(cam, item.worldPosition, item.screenOffset * frame.uiScale, clamps, margin);
+        if (!p) continue;
+        placed.push_back({&item, p->at, p->depth, p->onEdge, p->edgeRotationDegrees});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
     for (const Placed& p : placed) {

@@ -9,11 +9,13 @@
 #include "engine/engine.h"
 #include "engine/hash.h"
 #include "engine/scene_render/camera_component.h"
+#include "engine/scene_render/damage_numbers.h"
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/scene_render/render_tweens.h"
+#include "engine/scene_render/waypoint_indicator.h"
 #include "engine/tween/tween_system.h"
 
 using namespace engine;
@@ -80,6 +82,7 @@ public:
         invoke("unflash", 0.08f, [this] {
             if (body) body->setMaterial(normal);
         });
+        if (auto* numbers = getComponent<DamageNumberSpawner>()) numbers->spawn(health == 1 ? 12.0f : 7.0f, transform().position() + glm::vec3(0, 2.2f, 0));
         if (--health > 0) return;
         animator->crossFadeInFixedTime(animatorHash("Die"), 0.1f, 0);
         tweenMaterialFloat(tweens(), normal, "_DissolveAmount", 1.0f, 1.0f, gameObject().id())
@@ -179,6 +182,7 @@ void buildAnimationDemo(Engine& e) {
         auto& unit = root.addComponent<DemoUnit>();
         unit.home = home;
         unit.animator = root.addComponent<Animator>(unitController());
+        root.addComponent<DamageNumberSpawner>();
         unit.animator->play("Walk Aggressive");
         unit.body = addFigure(e, root, glm::vec4(0.80f, 0.25f, 0.20f, 1.0f), false);
         unit.normal = unit.body->sharedMaterial();
@@ -236,4 +240,9 @@ void buildAnimationDemo(Engine& e) {
     smoke.coneAngle = 15.0f;
     smoke.shapeRadius = 0.3f;
     smokeObject.addComponent<ParticleSystem>(smoke);
+
+    // A goal far off to the right: its waypoint waits on the screen edge, pulsing.
+    auto& goal = e.createObject("goal").addComponent<WaypointIndicator>();
+    goal.setTargetPosition({40.0f, 0.0f, 10.0f});
+    goal.startPulse();
 }

@@ -4,4 +4,12 @@
 #include "game/core/data/data_problems.h"
 #include "game/core/data/game_database.h"
 
+namespace engine {
+class AnimatorControllerRegistry;
+}
+
 void checkDataConsistency(const GameDatabase& database, DataCheckReport& report);
+
+// Every weapon's overrideController must be a controller of `controllers`.
+void checkAnimatorControllerNames(const GameDatabase& database, const engine::AnimatorControllerRegistry& controllers,
+                                  DataCheckReport& report);

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/animation/animator_controller_registry.h"
 #include "game/core/data/data_checks_detail.h"
 
 namespace data_check_detail {
@@ -197,3 +198,18 @@ void DataChecker::skillTrees() {
 }  // namespace data_check_detail
 
 void checkDataConsistency(const GameDatabase& database, DataCheckReport& report) { data_check_detail::DataChecker(database, report).run(); }
+
+void checkAnimatorControllerNames(const GameDatabase& database, const engine::AnimatorControllerRegistry& controllers,
+                                  DataCheckReport& report) {
+    using namespace data_check_detail;
+    const auto& all = database.weapons().all();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string& name = all[i].overrideController;
+        const std::string path = "/ShooterData/" + count(i) + "/overrideController";
+        if (name.empty()) {
+            report.add(kWeaponsFile, path, "names no animator controller");
+        } else if (!controllers.contains(name)) {
+            report.add(kWeaponsFile, path, "refers to animator controller " + quoted(name) + ", which does not exist under animation/");
+        }
+    }
+}

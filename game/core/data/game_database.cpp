@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/core/data/animator_controller_files.h"
 #include "game/core/data/bounded_read.h"
 #include "game/core/data/data_checks.h"
 #include "game/core/data/record_readers.h"
@@ -265,7 +266,8 @@ DataDocuments readDataDocuments(const std::filesystem::path& assetDir, DataCheck
     return documents;
 }
 
-GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport report) {
+GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport report,
+                                const engine::AnimatorControllerRegistry* controllers) {
     GameDatabaseBuilder builder(report);
     for (const auto& [name, document] : documents) {
         if (std::find(dataFileNames().begin(), dataFileNames().end(), name) == dataFileNames().end()) {
@@ -277,7 +279,10 @@ GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport 
     std::unique_ptr<GameDatabase> database = builder.take();
     // Consistency is judged only on files that were all present and parsed, so a
     // missing file is reported once and not as a hundred missing references.
-    if (documents.size() == dataFileNames().size()) checkDataConsistency(*database, report);
+    if (documents.size() == dataFileNames().size()) {
+        checkDataConsistency(*database, report);
+        if (controllers) checkAnimatorControllerNames(*database, *controllers, report);
+    }
     GameDataLoadResult result;
     if (report.ok()) result.database = std::move(database);
     result.report = std::move(report);
@@ -287,7 +292,11 @@ GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport 
 GameDataLoadResult loadGameData(const std::filesystem::path& assetDir) {
     DataCheckReport report;
     DataDocuments documents = readDataDocuments(assetDir, report);
-    return loadGameData(documents, std::move(report));
+    engine::AnimatorControllerRegistry controllers;
+    loadAnimatorControllers(assetDir, controllers, report);
+    GameDataLoadResult result = loadGameData(documents, std::move(report), &controllers);
+    result.animatorControllers = std::move(controllers);
+    return result;
 }
 
 // checkGameData, which covers the scene and template files too, is in game/core/authored/scene_files.cpp.

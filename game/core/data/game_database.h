@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/animator_controller_registry.h"
 #include "game/core/data/data_problems.h"
 #include "game/core/data/data_records.h"
 #include "game/core/data/json_reader.h"
@@ -102,11 +103,16 @@ DataDocuments readDataDocuments(const std::filesystem::path& assetDir, DataCheck
 struct GameDataLoadResult {
     std::unique_ptr<const GameDatabase> database;  // null when any problem was found
     DataCheckReport report;
+    // The animator controllers under <asset dir>/animation (loading from a folder only).
+    engine::AnimatorControllerRegistry animatorControllers;
 };
 
-GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport report = {});
+// With `controllers`, the names the data gives animator controllers are checked against them.
+GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport report = {},
+                                const engine::AnimatorControllerRegistry* controllers = nullptr);
 GameDataLoadResult loadGameData(const std::filesystem::path& assetDir);
 
-// Checks all data under assetDir (the folder holding data/, templates/ and
-// scenes/) and lists every problem found; what `payload-siege --check-data` runs.
+// Checks all data under assetDir (the folder holding data/, animation/,
+// templates/ and scenes/) and lists every problem found; what
+// `payload-siege --check-data` runs.
 DataCheckReport checkGameData(const std::filesystem::path& assetDir);

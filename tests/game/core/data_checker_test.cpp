@@ -17,6 +17,11 @@ Json readJsonFile(const std::filesystem::path& path) {
     return Json::parse(in);
 }
 
+// A folder checked from disk needs the real animator controllers beside its data.
+void copyAnimationFolder(const std::filesystem::path& dir) {
+    std::filesystem::copy(kAssets / "animation", dir / "animation", std::filesystem::copy_options::recursive);
+}
+
 // The real documents with the fixture applied.
 DataCheckReport checkWithFixture(const std::string& fixture) {
     DataCheckReport readProblems;
@@ -41,6 +46,7 @@ DataCheckReport checkWithFixture(const std::string& fixture) {
         const std::filesystem::path dir = std::filesystem::path(PS_BINARY_DIR) / "data_checker_test" / fixture;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
+        copyAnimationFolder(dir);
         for (const auto& [name, document] : documents) std::ofstream(dir / "data" / name) << document.dump();
         std::ofstream(dir / "data" / file) << text;
         return checkGameData(dir);
@@ -126,6 +132,7 @@ TEST(DataChecker, ReportsMissingAndStrayFiles) {
     const std::filesystem::path dir = std::filesystem::path(PS_BINARY_DIR) / "data_checker_test" / "missing_file";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
+    copyAnimationFolder(dir);
     for (const std::string& name : dataFileNames()) {
         if (name != "payload.json") std::filesystem::copy_file(kAssets / "data" / name, dir / "data" / name);
     }
