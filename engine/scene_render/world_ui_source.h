@@ -25,7 +25,7 @@ public:
     void onDisable() override;
 
 private:
-    template <class> friend class ComponentRegistry;
+    template <class> friend class EnabledComponents;
     std::int32_t registrySlot_ = -1;
 };
 

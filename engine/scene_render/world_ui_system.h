@@ -26,7 +26,7 @@ public:
     void render() override;
 
     DamageNumberPool& damageNumbers() { return damageNumbers_; }
-    ComponentRegistry<WorldUiSource>& sources() { return sources_; }
+    EnabledComponents<WorldUiSource>& sources() { return sources_; }
 
     // Everything shown now, in draw-list order: sources in enable order, then
     // damage numbers oldest first (tests call it directly).
@@ -35,7 +35,7 @@ public:
 private:
     Engine* engine_ = nullptr;  // the Engine owns this system
     DamageNumberPool damageNumbers_;
-    ComponentRegistry<WorldUiSource> sources_;
+    EnabledComponents<WorldUiSource> sources_;
 };
 
 }  // namespace engine
