@@ -86,6 +86,14 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndKeepsTypesOnRepeat) {
     EXPECT_EQ(registry.find("PathComponent")->cppType(), std::type_index(typeid(engine::JoystickComponent)));
 }
 
+TEST(ComponentRegistry, TheProcessWideRegistryIsEmptiedByTheStaticReset) {
+    engine::componentRegistry().add<engine::PathComponent>("LeftOverProbe");
+    engine::componentRegistry().addEnum("LeftOverMood", {{"calm", 0}});
+    engine::resetStatics();
+    EXPECT_EQ(engine::componentRegistry().find("LeftOverProbe"), nullptr);
+    EXPECT_FALSE(engine::componentRegistry().hasEnum("LeftOverMood"));
+}
+
 TEST(ComponentRegistry, DefaultsAreWhatConstructionLeavesWrittenAsAFileWould) {
     engine::ComponentRegistry registry;
     engine::registerEngineComponentTypes(registry);
