@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "game/core/saturating_math.h"
 #include "game/core/save/save_records.h"
 #include "game/world/building_data.h"
 
@@ -109,7 +110,7 @@ public:
     BUILDING_UNLOCK_STATE GetBuildingUnlockState() const { return unlockState; }
     std::int32_t GetBuildingLevel() const { return buildingLevel; }
     std::int32_t GetTotalUnlockAmount() const { return totalUnlockAmount; }
-    std::int32_t GetTotalPendingUnlockAmount() const { return totalUnlockAmount - paidUnlockAmount; }
+    std::int32_t GetTotalPendingUnlockAmount() const { return saturatingSub(totalUnlockAmount, paidUnlockAmount); }
     std::int32_t GetCurrentUpgradeAmount() const { return upgradeAmount; }
     VisualStyle GetCurrentVisualStyle() const { return currentVisualStyle; }
     bool IsBuildingUpgradable() const { return isBuildingUpgradable; }
