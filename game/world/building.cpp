@@ -59,6 +59,18 @@ ItemAmounts Building::GetInitPaidUnlockItems() const {
     return paid;
 }
 
+std::int32_t Building::CreditPartialPayment(ItemAmounts& paid, std::int32_t& paidTotal, const ItemAmounts& costs,
+                                            ItemAmounts& pending, ITEM_TYPE item, std::int32_t amount) {
+    const std::int32_t* paidBefore = paid.find(item);
+    const std::int32_t paidNow = saturatingAdd(paidBefore ? *paidBefore : 0, amount);
+    paid.set(item, paidNow);
+    paidTotal = saturatingAdd(paidTotal, amount);
+    const std::int32_t* cost = costs.find(item);
+    const std::int32_t stillPending = saturatingSub(cost ? *cost : 0, paidNow);
+    pending.set(item, stillPending);
+    return stillPending;
+}
+
 void Building::FillUnlockItems() {
     unlockItemDict = ItemAmounts{};
     totalUnlockAmount = 0;
@@ -214,13 +226,8 @@ void Building::OnBuildingUnlockAmountPay(ITEM_TYPE itemtype, std::int32_t paidAm
         SaveState(1);
         return;
     }
-    const std::int32_t* paidBefore = paidUnlockItemDict.find(itemtype);
-    const std::int32_t paid = saturatingAdd(paidBefore ? *paidBefore : 0, paidAmount);
-    paidUnlockItemDict.set(itemtype, paid);
-    paidUnlockAmount = saturatingAdd(paidUnlockAmount, paidAmount);
-    const std::int32_t* cost = unlockItemDict.find(itemtype);
-    const std::int32_t stillPending = saturatingSub(cost ? *cost : 0, paid);
-    pendingUnlockItemDict.set(itemtype, stillPending);
+    const std::int32_t stillPending = CreditPartialPayment(paidUnlockItemDict, paidUnlockAmount, unlockItemDict,
+                                                           pendingUnlockItemDict, itemtype, paidAmount);
     ShowUnlockLabel(itemtype, stillPending);
     if (canSaveStateDataDirectly) SaveState(1);
 }
@@ -263,13 +270,8 @@ void Building::OnBuildingUpgradeAmountPaid(ITEM_TYPE itemtype, std::int32_t paid
         if (VibrationManagerLink* haptics = FindWorldLink<VibrationManagerLink>()) haptics->PlayHapticMedium();
         return;
     }
-    const std::int32_t* paidBefore = paidUpgradeItemDict.find(itemtype);
-    const std::int32_t paid = saturatingAdd(paidBefore ? *paidBefore : 0, paidAmount);
-    paidUpgradeItemDict.set(itemtype, paid);
-    paidUpgradeAmount = saturatingAdd(paidUpgradeAmount, paidAmount);
-    const std::int32_t* cost = upgradeItemDict.find(itemtype);
-    const std::int32_t stillPending = saturatingSub(cost ? *cost : 0, paid);
-    pendingUpgradeItemDict.set(itemtype, stillPending);
+    const std::int32_t stillPending = CreditPartialPayment(paidUpgradeItemDict, paidUpgradeAmount, upgradeItemDict,
+                                                           pendingUpgradeItemDict, itemtype, paidAmount);
     SaveState(buildingLevel);
     ShowUpgradeLabel(itemtype, stillPending);
 }

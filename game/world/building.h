@@ -132,6 +132,11 @@ protected:
 
 private:
     void FillUnlockItems();
+    // Adds a payment short of completing `item` to the paid table and total
+    // of an unlock or an upgrade; returns what is still pending, also set
+    // in the pending table.
+    static std::int32_t CreditPartialPayment(ItemAmounts& paid, std::int32_t& paidTotal, const ItemAmounts& costs,
+                                             ItemAmounts& pending, ITEM_TYPE item, std::int32_t amount);
     // Still to pay for an unlock item; an item without an entry counts as
     // its cost minus what was paid, a missing cost as 0.
     std::int32_t PendingUnlockOf(ITEM_TYPE item) const;
