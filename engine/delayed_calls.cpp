@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/free_slots.h"
+
 namespace engine {
 
 DelayedCallHandle DelayedCalls::schedule(Request request) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(calls_.size());
-        calls_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(calls_, free_);
     Call& c = calls_[index];
     c.live = true;
     c.serial = nextSerial_++;
