@@ -188,6 +188,10 @@ std::string describeFieldValue(const FieldValue& value, const FieldType& type, c
 
 ComponentRegistry& componentRegistry() {
     static ComponentRegistry registry;
+    // Types a test registered (its probes, its recorders) must not be seen
+    // by the next one; the loaders register what they need before reading.
+    static const StaticResetToken token = registerStaticReset([] { registry.clear(); });
+    (void)token;
     return registry;
 }
 

@@ -321,11 +321,15 @@ private:
 
 // Component types and enumerations that files may name. Filled by explicit
 // registration calls (engine types: registerEngineComponentTypes; the game
-// adds its own); adding a name again replaces it, so registering twice is
-// harmless.
+// adds its own). Registering the same class under the same name again keeps
+// the type already there, so registering twice is harmless: trees read
+// earlier (templates, registered scenes) point at that type and its fields.
+// A name given to another class replaces the old type.
 class ComponentRegistry {
 public:
     template <class T> ComponentType& add(std::string name) {
+        if (const auto known = types_.find(name); known != types_.end() && known->second->cppType() == typeid(T))
+            return *known->second;
         auto type = std::make_unique<ComponentType>(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
         ComponentFields<T> fields(*type);
         if constexpr (requires { T::describeFields(fields); }) T::describeFields(fields);

@@ -69,7 +69,17 @@ bool ensurePrivateFolder(const std::filesystem::path& folder, std::string* error
     return true;
 }
 
+// Both the override and the once-only failure message are static state: the
+// first use of either joins the reset.
+namespace {
+void joinStaticReset() {
+    static const bool registered = (registerStaticReset(resetDataFolder), true);
+    (void)registered;
+}
+}  // namespace
+
 std::filesystem::path dataFolder() {
+    joinStaticReset();
     const auto folder = dataFolderPath();
     std::string error;
     bool ok = ensurePrivateFolder(folder, &error);
@@ -93,8 +103,7 @@ std::filesystem::path dataFolder() {
 }
 
 void setDataFolderOverride(std::filesystem::path folder) {
-    static const bool registered = (registerStaticReset(resetDataFolder), true);
-    (void)registered;
+    joinStaticReset();
     g_override = std::move(folder);
 }
 void clearDataFolderOverride() { g_override.reset(); }

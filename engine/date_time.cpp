@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/statics.h"
+
 namespace engine {
 namespace {
 
@@ -55,6 +57,10 @@ DateTime systemLocalNow() {
 
 std::function<DateTime()>& installedClock() {
     static std::function<DateTime()> clock = systemLocalNow;
+    // Test clocks capture their fixture; one left installed would be called
+    // after the fixture is gone.
+    static const StaticResetToken resetToken = registerStaticReset([] { clock = systemLocalNow; });
+    (void)resetToken;
     return clock;
 }
 

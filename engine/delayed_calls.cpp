@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/free_slots.h"
+
 namespace engine {
 
 DelayedCallHandle DelayedCalls::schedule(Request request) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(calls_.size());
-        calls_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(calls_, free_);
     Call& c = calls_[index];
     c.live = true;
     c.serial = nextSerial_++;
@@ -71,20 +66,21 @@ void DelayedCalls::runDue() {
         if (!c.live) continue;
         double now = c.request.kind == TimeKind::Scaled ? scaledNow_ : realNow_;
         // Same slack as the routine waits: float durations must not miss their frame.
-        if (now + 1e-6 >= c.due) dueScratch_.push_back(i);
+        if (now + 1e-6 >= c.due) dueScratch_.push_back({i, c.generation});
     }
-    std::sort(dueScratch_.begin(), dueScratch_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
-        return calls_[a].serial < calls_[b].serial;
+    std::sort(dueScratch_.begin(), dueScratch_.end(), [this](DelayedCallHandle a, DelayedCallHandle b) {
+        if (calls_[a.index].due != calls_[b.index].due) return calls_[a.index].due < calls_[b.index].due;
+        return calls_[a.index].serial < calls_[b.index].serial;
     });
-    // Work from serials: a call may cancel or schedule others, and schedule()
-    // may grow calls_, so nothing here holds a reference across a call.
+    // Work from handles: a call may cancel or schedule others, and schedule()
+    // may grow calls_ or reuse a cancelled slot, so nothing here holds a
+    // reference across a call.
     for (std::size_t k = 0; k < dueScratch_.size(); ++k) {
-        std::uint32_t index = dueScratch_[k];
-        Call& c = calls_[index];
-        if (!c.live) continue;  // cancelled by an earlier call of this pass
+        const DelayedCallHandle due = dueScratch_[k];
+        if (!isPending(due)) continue;  // cancelled by an earlier call of this pass
+        Call& c = calls_[due.index];
         if (c.request.owner.id && !c.request.owner.get()) {
-            release(index);  // owner gone
+            release(due.index);  // owner gone
             continue;
         }
         std::function<void()> fn;
@@ -93,7 +89,7 @@ void DelayedCalls::runDue() {
             c.due += c.request.repeatEvery;
         } else {
             fn = std::move(c.request.fn);
-            release(index);
+            release(due.index);
         }
         if (fn) fn();
     }

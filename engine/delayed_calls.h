@@ -63,7 +63,9 @@ private:
 
     std::vector<Call> calls_;
     std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> dueScratch_;
+    // Due calls of the pass, with the generation they had when it began: a
+    // slot cancelled and handed to a new call during the pass is skipped.
+    std::vector<DelayedCallHandle> dueScratch_;
     std::uint64_t nextSerial_ = 1;
     double scaledNow_ = 0.0;
     double realNow_ = 0.0;

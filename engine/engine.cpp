@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/free_slots.h"
+
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
@@ -41,14 +43,7 @@ Engine& Engine::get() {
 }
 
 ObjectId Engine::allocateObject(std::string name) {
-    std::uint32_t index;
-    if (!freeObjects_.empty()) {
-        index = freeObjects_.back();
-        freeObjects_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(objects_.size());
-        objects_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(objects_, freeObjects_);
     ObjectSlot& s = objects_[index];
     ObjectId id{index, s.generation};
     s.object = std::make_unique<GameObject>(*this, id, std::move(name));
@@ -97,14 +92,7 @@ GameObject& Engine::createTemplate(std::string name) {
 }
 
 void Engine::registerComponent(GameObject& owner, Component& c) {
-    std::uint32_t index;
-    if (!freeComponents_.empty()) {
-        index = freeComponents_.back();
-        freeComponents_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(components_.size());
-        components_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(components_, freeComponents_);
     ComponentSlot& s = components_[index];
     s.component = &c;
     s.alive = true;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/data_folder.h"
@@ -224,11 +223,14 @@ void PreferenceStore::reload() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;  // first run: nothing stored yet
     std::ifstream in(file_, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
+    std::string content(kMaxFileBytes + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
     std::string reason;
-    if (!in.bad() && in.is_open() && parse(content.str(), entries_, reason)) return;
+    const bool tooLarge = content.size() > kMaxFileBytes;
+    if (!in.bad() && in.is_open() && !tooLarge && parse(content, entries_, reason)) return;
     if (!in.is_open() || in.bad()) reason = "cannot be read";
+    else if (tooLarge) reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
     std::filesystem::path aside = file_;
     aside += ".damaged";
     std::filesystem::rename(file_, aside, ec);

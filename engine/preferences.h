@@ -22,6 +22,10 @@ inline constexpr std::string_view kPreferenceFileName = "player-prefs.txt";
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // A larger file is not read (it counts as damaged): the store holds a
+    // few switches and names, and the file lies where anyone may put any
+    // size of file, or a device that never ends.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     // A store in memory only; flush() does nothing until open().
     PreferenceStore() = default;

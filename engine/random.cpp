@@ -33,7 +33,11 @@ Random& gameplayStream() {
     return stream;
 }
 Random& cosmeticStream() {
-    static Random stream{kDefaultCosmeticSeed};
+    // A run that only ever draws cosmetic numbers must still join the reset.
+    static Random stream = [] {
+        gameplayStream();
+        return Random{kDefaultCosmeticSeed};
+    }();
     return stream;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/routine_scheduler.h"
 
+#include "engine/free_slots.h"
+
 namespace engine {
 namespace {
 RoutineScheduler* gCurrent = nullptr;
@@ -25,14 +27,7 @@ RoutineScheduler* RoutineScheduler::current(std::uint32_t engineSerial) {
 }
 
 RoutineHandle RoutineScheduler::allocate(Routine::Frame frame, ComponentRef owner, Kind kind, ObjectId ownerObject) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(entries_, free_);
     Entry& e = entries_[index];
     e.frame = frame;
     e.state = State::Suspended;

@@ -1,19 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/free_slots.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
 
 BodyId PhysicsWorld::createBody(ObjectId owner, const BodyDesc& desc) {
-    std::uint32_t index;
-    if (!freeBodies_.empty()) {
-        index = freeBodies_.back();
-        freeBodies_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(bodies_.size());
-        bodies_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(bodies_, freeBodies_);
     BodySlot& b = bodies_[index];
     b.generation += 1;
     b.alive = true;

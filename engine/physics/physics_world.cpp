@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/free_slots.h"
+
 namespace engine {
 
 PhysicsWorld::PhysicsWorld() = default;
@@ -50,14 +52,7 @@ const PhysicsWorld::BodySlot* PhysicsWorld::find(BodyId id) const {
 }
 
 ColliderId PhysicsWorld::createCollider(ObjectId owner, const ColliderDesc& desc) {
-    std::uint32_t index;
-    if (!freeColliders_.empty()) {
-        index = freeColliders_.back();
-        freeColliders_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(colliders_.size());
-        colliders_.emplace_back();
-    }
+    const std::uint32_t index = takeFreeSlot(colliders_, freeColliders_);
     ColliderSlot& c = colliders_[index];
     const std::uint32_t generation = c.generation + 1;
     c = ColliderSlot{};

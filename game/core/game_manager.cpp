@@ -7,6 +7,7 @@
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "game/core/saturating_math.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/ui_refresh.h"
 #include "game/services/mobile_notification_controller.h"
@@ -17,14 +18,6 @@ constexpr std::int32_t kTargetFrameRate = 60;
 constexpr std::int32_t kTestingCoins = 1000000;
 constexpr std::int32_t kTestingTokensAndFragments = 1000;
 constexpr std::int32_t kTestingXpLevel = 5;
-
-// Counts are 32-bit in the files; a sum past the range stops at its end
-// instead of wrapping into a negative balance.
-std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 // The save service follows the data folder in use (the app's --data-dir or
 // a test's override). A store already bound to that folder is kept, so a

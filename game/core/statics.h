@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/hash.h"
+#include "engine/statics.h"
 #include "game/core/enums.h"
 
 // The save files' date-time arrives with the save-file code; until both
@@ -50,6 +51,9 @@ public:
 
     // Puts the writable fields back (static reset between tests).
     static void resetWritable() { maxWorldId = 4; }
+
+private:
+    static inline const engine::StaticResetToken writableReset_ = engine::registerStaticReset(resetWritable);
 };
 
 // The hero's animator state ids. Computed with the animator's own name

@@ -8,6 +8,7 @@
 #include "engine/tween/tween_system.h"
 #include "game/combat/world_hero_links.h"
 #include "game/core/game_manager_link.h"
+#include "game/core/saturating_math.h"
 #include "game/services/world_service_links.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
@@ -58,13 +59,25 @@ ItemAmounts Building::GetInitPaidUnlockItems() const {
     return paid;
 }
 
+std::int32_t Building::CreditPartialPayment(ItemAmounts& paid, std::int32_t& paidTotal, const ItemAmounts& costs,
+                                            ItemAmounts& pending, ITEM_TYPE item, std::int32_t amount) {
+    const std::int32_t* paidBefore = paid.find(item);
+    const std::int32_t paidNow = saturatingAdd(paidBefore ? *paidBefore : 0, amount);
+    paid.set(item, paidNow);
+    paidTotal = saturatingAdd(paidTotal, amount);
+    const std::int32_t* cost = costs.find(item);
+    const std::int32_t stillPending = saturatingSub(cost ? *cost : 0, paidNow);
+    pending.set(item, stillPending);
+    return stillPending;
+}
+
 void Building::FillUnlockItems() {
     unlockItemDict = ItemAmounts{};
     totalUnlockAmount = 0;
     for (const RequiredItem& item : buildingData.unlockItemsAmount) {
         const std::int32_t* earlier = unlockItemDict.find(item.itemType);
-        unlockItemDict.set(item.itemType, (earlier ? *earlier : 0) + item.itemAmount);
-        totalUnlockAmount += item.itemAmount;
+        unlockItemDict.set(item.itemType, saturatingAdd(earlier ? *earlier : 0, item.itemAmount));
+        totalUnlockAmount = saturatingAdd(totalUnlockAmount, item.itemAmount);
     }
 }
 
@@ -72,7 +85,7 @@ std::int32_t Building::PendingUnlockOf(ITEM_TYPE item) const {
     if (const std::int32_t* pending = pendingUnlockItemDict.find(item)) return *pending;
     const std::int32_t* cost = unlockItemDict.find(item);
     const std::int32_t* paid = paidUnlockItemDict.find(item);
-    return (cost ? *cost : 0) - (paid ? *paid : 0);
+    return saturatingSub(cost ? *cost : 0, paid ? *paid : 0);
 }
 
 void Building::ShowUnlockLabel(ITEM_TYPE item, std::int32_t amount) {
@@ -105,12 +118,12 @@ void Building::SetBuildingStateData(const BuildingStateData& bsData, bool sentFr
     if (IsBuildingOpen()) {
         isAlreadyOpened = true;
     } else {
-        paidUnlockItemDict.forEach([this](ITEM_TYPE, std::int32_t paid) { paidUnlockAmount += paid; });
+        paidUnlockItemDict.forEach([this](ITEM_TYPE, std::int32_t paid) { paidUnlockAmount = saturatingAdd(paidUnlockAmount, paid); });
         if (unlockItemDict.empty()) FillUnlockItems();
-        else unlockItemDict.forEach([this](ITEM_TYPE, std::int32_t cost) { totalUnlockAmount += cost; });
+        else unlockItemDict.forEach([this](ITEM_TYPE, std::int32_t cost) { totalUnlockAmount = saturatingAdd(totalUnlockAmount, cost); });
         unlockItemDict.forEach([this](ITEM_TYPE item, std::int32_t cost) {
             const std::int32_t* paid = paidUnlockItemDict.find(item);
-            const std::int32_t pending = cost - (paid ? *paid : 0);
+            const std::int32_t pending = saturatingSub(cost, paid ? *paid : 0);
             pendingUnlockItemDict.set(item, pending);
             ShowUnlockLabel(item, pending);
         });
@@ -195,7 +208,7 @@ void Building::OnBuildingUnlockAmountPay(ITEM_TYPE itemtype, std::int32_t paidAm
         const std::int32_t* costFound = unlockItemDict.find(itemtype);
         const std::int32_t cost = costFound ? *costFound : 0;
         const std::int32_t* paidBefore = paidUnlockItemDict.find(itemtype);
-        paidUnlockAmount += cost - (paidBefore ? *paidBefore : 0);
+        paidUnlockAmount = saturatingAdd(paidUnlockAmount, saturatingSub(cost, paidBefore ? *paidBefore : 0));
         paidUnlockItemDict.set(itemtype, cost);
         pendingUnlockItemDict.set(itemtype, 0);
         ShowUnlockLabel(itemtype, 0);
@@ -213,13 +226,8 @@ void Building::OnBuildingUnlockAmountPay(ITEM_TYPE itemtype, std::int32_t paidAm
         SaveState(1);
         return;
     }
-    const std::int32_t* paidBefore = paidUnlockItemDict.find(itemtype);
-    const std::int32_t paid = (paidBefore ? *paidBefore : 0) + paidAmount;
-    paidUnlockItemDict.set(itemtype, paid);
-    paidUnlockAmount += paidAmount;
-    const std::int32_t* cost = unlockItemDict.find(itemtype);
-    const std::int32_t stillPending = (cost ? *cost : 0) - paid;
-    pendingUnlockItemDict.set(itemtype, stillPending);
+    const std::int32_t stillPending = CreditPartialPayment(paidUnlockItemDict, paidUnlockAmount, unlockItemDict,
+                                                           pendingUnlockItemDict, itemtype, paidAmount);
     ShowUnlockLabel(itemtype, stillPending);
     if (canSaveStateDataDirectly) SaveState(1);
 }
@@ -233,8 +241,8 @@ void Building::SetBuildingUpgradeAmount() {
     if (index < buildingData.upgradeCosts.size()) {
         for (const RequiredItem& item : buildingData.upgradeCosts[index].requiredItems) {
             const std::int32_t* earlier = upgradeItemDict.find(item.itemType);
-            upgradeItemDict.set(item.itemType, (earlier ? *earlier : 0) + item.itemAmount);
-            upgradeAmount += item.itemAmount;
+            upgradeItemDict.set(item.itemType, saturatingAdd(earlier ? *earlier : 0, item.itemAmount));
+            upgradeAmount = saturatingAdd(upgradeAmount, item.itemAmount);
         }
     }
     if (const BuildingStateData* saved = GetBuildingStateData()) paidUpgradeItemDict = saved->paidUpgradeAmount;
@@ -244,9 +252,9 @@ void Building::SetBuildingUpgradeAmount() {
     upgradeItemDict.forEach([this](ITEM_TYPE item, std::int32_t cost) {
         const std::int32_t* paidFound = paidUpgradeItemDict.find(item);
         const std::int32_t paid = paidFound ? *paidFound : 0;
-        paidUpgradeAmount += paid;
-        pendingUpgradeItemDict.set(item, cost - paid);
-        ShowUpgradeLabel(item, cost - paid);
+        paidUpgradeAmount = saturatingAdd(paidUpgradeAmount, paid);
+        pendingUpgradeItemDict.set(item, saturatingSub(cost, paid));
+        ShowUpgradeLabel(item, saturatingSub(cost, paid));
     });
 }
 
@@ -262,13 +270,8 @@ void Building::OnBuildingUpgradeAmountPaid(ITEM_TYPE itemtype, std::int32_t paid
         if (VibrationManagerLink* haptics = FindWorldLink<VibrationManagerLink>()) haptics->PlayHapticMedium();
         return;
     }
-    const std::int32_t* paidBefore = paidUpgradeItemDict.find(itemtype);
-    const std::int32_t paid = (paidBefore ? *paidBefore : 0) + paidAmount;
-    paidUpgradeItemDict.set(itemtype, paid);
-    paidUpgradeAmount += paidAmount;
-    const std::int32_t* cost = upgradeItemDict.find(itemtype);
-    const std::int32_t stillPending = (cost ? *cost : 0) - paid;
-    pendingUpgradeItemDict.set(itemtype, stillPending);
+    const std::int32_t stillPending = CreditPartialPayment(paidUpgradeItemDict, paidUpgradeAmount, upgradeItemDict,
+                                                           pendingUpgradeItemDict, itemtype, paidAmount);
     SaveState(buildingLevel);
     ShowUpgradeLabel(itemtype, stillPending);
 }

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "game/core/saturating_math.h"
 #include "game/core/save/save_records.h"
 #include "game/world/building_data.h"
 
@@ -109,7 +110,7 @@ public:
     BUILDING_UNLOCK_STATE GetBuildingUnlockState() const { return unlockState; }
     std::int32_t GetBuildingLevel() const { return buildingLevel; }
     std::int32_t GetTotalUnlockAmount() const { return totalUnlockAmount; }
-    std::int32_t GetTotalPendingUnlockAmount() const { return totalUnlockAmount - paidUnlockAmount; }
+    std::int32_t GetTotalPendingUnlockAmount() const { return saturatingSub(totalUnlockAmount, paidUnlockAmount); }
     std::int32_t GetCurrentUpgradeAmount() const { return upgradeAmount; }
     VisualStyle GetCurrentVisualStyle() const { return currentVisualStyle; }
     bool IsBuildingUpgradable() const { return isBuildingUpgradable; }
@@ -131,6 +132,11 @@ protected:
 
 private:
     void FillUnlockItems();
+    // Adds a payment short of completing `item` to the paid table and total
+    // of an unlock or an upgrade; returns what is still pending, also set
+    // in the pending table.
+    static std::int32_t CreditPartialPayment(ItemAmounts& paid, std::int32_t& paidTotal, const ItemAmounts& costs,
+                                             ItemAmounts& pending, ITEM_TYPE item, std::int32_t amount);
     // Still to pay for an unlock item; an item without an entry counts as
     // its cost minus what was paid, a missing cost as 0.
     std::int32_t PendingUnlockOf(ITEM_TYPE item) const;

@@ -5,6 +5,7 @@
 
 #include "engine/authored_fields.h"
 #include "engine/authored_tree.h"
+#include "engine/joystick_component.h"
 #include "engine/path_component.h"
 #include "engine/spline_track_component.h"
 #include "engine/template_library.h"
@@ -48,11 +49,16 @@ engine::ObjectDef recorderObject(const engine::ComponentRegistry& registry, cons
     return def;
 }
 
-TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndReplacesOnRepeat) {
+TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndKeepsTypesOnRepeat) {
     engine::ComponentRegistry registry;
     engine::registerEngineComponentTypes(registry);
+    const engine::ComponentType* firstPath = registry.find("PathComponent");
+    const engine::FieldDeclaration* firstPoints = firstPath->field("localPoints");
     engine::registerEngineComponentTypes(registry);  // harmless twice
     EXPECT_EQ(registry.typeNames(), (std::vector<std::string>{"JoystickComponent", "PathComponent", "SplineTrackComponent"}));
+    // Trees read before the second registration still point at live types.
+    EXPECT_EQ(registry.find("PathComponent"), firstPath);
+    EXPECT_EQ(firstPath->field("localPoints"), firstPoints);
 
     const engine::ComponentType* track = registry.find("SplineTrackComponent");
     ASSERT_NE(track, nullptr);
@@ -75,6 +81,17 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndReplacesOnRepeat) {
     EXPECT_EQ(*registry.enumValue("Mood", "angry"), 5);
     EXPECT_EQ(registry.enumValue("Mood", "sad"), nullptr);
     EXPECT_EQ(registry.enumValue("Weather", "calm"), nullptr);
+
+    registry.add<engine::JoystickComponent>("PathComponent");  // another class under the name replaces it
+    EXPECT_EQ(registry.find("PathComponent")->cppType(), std::type_index(typeid(engine::JoystickComponent)));
+}
+
+TEST(ComponentRegistry, TheProcessWideRegistryIsEmptiedByTheStaticReset) {
+    engine::componentRegistry().add<engine::PathComponent>("LeftOverProbe");
+    engine::componentRegistry().addEnum("LeftOverMood", {{"calm", 0}});
+    engine::resetStatics();
+    EXPECT_EQ(engine::componentRegistry().find("LeftOverProbe"), nullptr);
+    EXPECT_FALSE(engine::componentRegistry().hasEnum("LeftOverMood"));
 }
 
 TEST(ComponentRegistry, DefaultsAreWhatConstructionLeavesWrittenAsAFileWould) {

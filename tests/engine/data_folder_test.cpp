@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/data_folder.h"
+#include "engine/statics.h"
 #include "temp_folder.h"
 
 namespace {
@@ -118,6 +119,22 @@ TEST_F(DataFolderTest, FileInTheWayIsAFailureNotACrash) {
     // Said once, not on every call.
     EXPECT_EQ(err.find("data folder"), err.rfind("data folder"));
     EXPECT_NE(err.find("data folder"), std::string::npos);
+}
+
+// Outside the fixture, whose own reset would hide the fault: a failure met
+// through the default location (no override ever set) is said again after
+// the static reset.
+TEST(DataFolderStatics, StaticResetLetsTheFailureMessageShowAgain) {
+    TempFolder tmp;
+    std::ofstream(tmp.path() / "blocker") << "x";
+    ScopedEnv xdg("XDG_DATA_HOME", (tmp.path() / "blocker").c_str());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        testing::internal::CaptureStderr();
+        engine::dataFolder();
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("data folder"), std::string::npos);
+        engine::resetStatics();
+    }
 }
 
 }  // namespace

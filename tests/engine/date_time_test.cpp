@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/statics.h"
+
 namespace {
 
 using engine::DateTime;
@@ -69,6 +71,11 @@ TEST(DateTime, NowComesFromTheInstalledClock) {
     EXPECT_TRUE(DateTime::now().identical(fixed));
     DateTime::resetClock();
     EXPECT_EQ(DateTime::now().kind(), DateTimeKind::Local);
+    EXPECT_GT(DateTime::now().civil().year, 2000);
+
+    DateTime::setClock([fixed] { return fixed; });
+    engine::resetStatics();
+    EXPECT_FALSE(DateTime::now().identical(fixed));
     EXPECT_GT(DateTime::now().civil().year, 2000);
 }
 

@@ -122,6 +122,8 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         {"edited", edited},
         {"bad number", "payload-siege preferences 1\ni\ta\tnotanumber\nend\t1\t0\n"},
         {"stray text after end", valid + "i\tc\t3\n"},
+        {"well formed but too large",
+         engine::PreferenceStore::serialize({{"a", 1}, {"b", std::string(engine::PreferenceStore::kMaxFileBytes, 'x')}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/statics.h"
 
 namespace {
 
@@ -150,6 +151,14 @@ TEST_F(RandomTest, ResetRestoresTheDefaultStreams) {
     engine::resetRandom();
     EXPECT_EQ(engine::gameplayRandom().nextU32(), first);
     EXPECT_EQ(first, engine::Random{engine::kDefaultGameplaySeed}.nextU32());
+}
+
+// Not in the fixture: its reset would join the static reset before the
+// cosmetic stream is first drawn from.
+TEST(RandomStatics, StaticResetRewindsACosmeticStreamUsedAlone) {
+    const std::uint32_t first = engine::cosmeticRandom().nextU32();
+    engine::resetStatics();
+    EXPECT_EQ(engine::cosmeticRandom().nextU32(), first);
 }
 
 TEST_F(RandomTest, ShuffleIsAPermutationFixedBySeed) {

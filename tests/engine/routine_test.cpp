@@ -200,6 +200,22 @@ TEST_F(RoutineTest, DelayedCallsRunInDueOrderOnTheirClock) {
     EXPECT_EQ(repeats, 4);
 }
 
+TEST_F(RoutineTest, ACallScheduledIntoASlotCancelledInTheSamePassWaitsForItsOwnTime) {
+    Recorder& r = owner();
+    std::vector<std::string> order;
+    engine::DelayedCallHandle second;
+    r.after(0.01f, [&] {
+        order.push_back("first");
+        r.cancelInvoke(second);  // frees the slot the next call takes
+        r.after(5.0f, [&] { order.push_back("five seconds later"); });
+    });
+    second = r.after(0.01f, [&] { order.push_back("cancelled"); });
+    eng->runFrames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    eng->runFrames(300);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "five seconds later"}));
+}
+
 TEST_F(RoutineTest, TasksRunOnRealTimeArePollableCancellableAndDropWithTheirOwner) {
     Recorder& r = owner();
     std::vector<int> launched;

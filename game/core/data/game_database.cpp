@@ -232,7 +232,7 @@ std::optional<Json> readJsonFile(const std::filesystem::path& path, const std::s
     text << in.rdbuf();
     try {
         return Json::parse(text.str(), DuplicateKeyFinder(label, report));
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // also range errors such as 1e400
         report.add(label, "", std::string("not valid JSON: ") + error.what());
         return std::nullopt;
     }

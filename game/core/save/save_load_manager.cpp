@@ -1,7 +1,13 @@
 #include "game/core/save/save_load_manager.h"
 
+#include "engine/statics.h"
+
 std::unique_ptr<save::SaveStore>& SaveLoadManager::store() {
     static std::unique_ptr<save::SaveStore> instance;
+    // The store keeps a reference to the file system it was given (often a
+    // test's own); the static reset must forget it with everything else.
+    static const engine::StaticResetToken resetToken = engine::registerStaticReset([] { instance.reset(); });
+    (void)resetToken;
     return instance;
 }
 

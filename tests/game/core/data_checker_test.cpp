@@ -98,11 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.fixture); });
 
 TEST(DataChecker, NamesTheFileThatIsNotJson) {
-    const DataCheckReport report = checkWithFixture("not_json");
-    ASSERT_EQ(report.problems.size(), 1U) << report.text();
-    EXPECT_EQ(report.problems[0].file, "player.json");
-    EXPECT_NE(report.problems[0].message.find("not valid JSON"), std::string::npos) << report.text();
-    EXPECT_NE(report.problems[0].message.find("line 2"), std::string::npos) << report.text();
+    // A number too large for a double is the parser's range error, not its
+    // syntax error: it must be reported all the same, never thrown.
+    const struct { const char* fixture; const char* detail; } cases[] = {
+        {"not_json", "line 2"},
+        {"number_overflow", "number overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        DataCheckReport report;
+        ASSERT_NO_THROW(report = checkWithFixture(c.fixture));
+        ASSERT_EQ(report.problems.size(), 1U) << report.text();
+        EXPECT_EQ(report.problems[0].file, "player.json");
+        EXPECT_NE(report.problems[0].message.find("not valid JSON"), std::string::npos) << report.text();
+        EXPECT_NE(report.problems[0].message.find(c.detail), std::string::npos) << report.text();
+    }
 }
 
 TEST(DataChecker, CollectsEveryProblemAndRefusesToBuild) {

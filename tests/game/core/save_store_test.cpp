@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/statics.h"
 #include "game/core/save/save_load_manager.h"
 #include "save_test_support.h"
 
@@ -242,6 +243,14 @@ TEST(SaveLoadManager, FileServiceRoundTripsAndDeletesTheBuildingFile) {
     EXPECT_EQ(SaveLoadManager::LoadPreferenceData(), PreferenceData(false, true, false));
     SaveLoadManager::Reset();
     EXPECT_FALSE(SaveLoadManager::LoadPreferenceData());
+}
+
+TEST(SaveLoadManager, StaticResetForgetsTheFolderAndItsFileSystem) {
+    TempFolder dir;
+    SaveLoadManager::SetDataFolder(dir.path());
+    ASSERT_NE(SaveLoadManager::Store(), nullptr);
+    engine::resetStatics();
+    EXPECT_EQ(SaveLoadManager::Store(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/statics.h"
 #include "game/core/save/save_records.h"
 #include "game/core/statics.h"
 
@@ -87,6 +88,9 @@ TEST(Statics, ConstantsAndWorldAreas) {
     EXPECT_TRUE(Statics::resetDateTime.identical(save::resetDateTime()));
     Statics::maxWorldId = 7;
     Statics::resetWritable();
+    EXPECT_EQ(Statics::maxWorldId, 4);
+    Statics::maxWorldId = 2;
+    engine::resetStatics();
     EXPECT_EQ(Statics::maxWorldId, 4);
 }
 

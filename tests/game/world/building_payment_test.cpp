@@ -1,5 +1,7 @@
 // Buildings paid piece by piece and upgraded, with restarts in between: what
 // the hero's payments credit must survive a new run exactly.
+#include <limits>
+
 #include "world_test_support.h"
 
 namespace worldtest {
@@ -141,6 +143,34 @@ TEST_F(BuildingPaymentTest, AFreshTableClearsVisualLevelsOfAnEarlierWorld) {
     const auto& levels = buildings[0]->visualsToShowOnEachLevel;
     EXPECT_TRUE(levels[0].regularVisuals[0].gameObject->activeSelf());
     EXPECT_FALSE(levels[3].regularVisuals[0].gameObject->activeSelf());
+}
+
+TEST_F(BuildingPaymentTest, PaidAmountsAtTheEndsOfTheRangeInASaveNeverOverflow) {
+    // A hand-edited or damaged save: paid amounts no payment could reach.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    BuildingDictionary table;
+    BuildingStateData::PaidAmounts overpaid;
+    overpaid.set(COIN, kMax);
+    overpaid.set(RADIATION_TOKEN, kMax);
+    table.set(1, BuildingStateData(1, State::LOCKED, overpaid, {}, VisualStyle::Regular));
+    BuildingStateData::PaidAmounts negative;
+    negative.set(COIN, kMin);
+    table.set(2, BuildingStateData(1, State::LOCKED, negative, {}, VisualStyle::Regular));
+    SaveLoadManager::SaveBuildingData(BuildingSavedData(table));
+    BuildingSetup one;
+    one.id = 1;
+    one.unlockCost = {{COIN, 12}, {RADIATION_TOKEN, 3}};
+    BuildingSetup two;
+    two.id = 2;
+    two.unlockCost = {{COIN, 12}};
+    restartWith(buildingsOnly({one, two}));
+    // Overpaid stays overpaid: the sum of the paid amounts stops at the top
+    // instead of wrapping to a small debt.
+    EXPECT_LT(buildings[0]->GetTotalPendingUnlockAmount(), 0);
+    EXPECT_EQ(amountOf(buildings[1]->GetPendingUnlockAmount(), COIN), kMax);
+    buildings[1]->OnBuildingUnlockAmountPay(COIN, 5);
+    EXPECT_EQ(amountOf(buildings[1]->GetPendingUnlockAmount(), COIN), kMax);
 }
 
 TEST_F(BuildingPaymentTest, MissingEntriesAndOutOfRangeVisualLevelsAreHarmless) {
