@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "platform/render/palette.h"
+#include "engine/render/palette.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
@@ -17,7 +17,7 @@ using engine::Icon;
 using engine::Shape;
 using glm::vec3;
 using glm::vec4;
-namespace pal = palette;
+namespace pal = engine::palette;
 
 // A tiny deterministic generator so the scene is the same on every run.
 struct Lcg {

@@ -16,7 +16,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/scene_colors.h"
+#include "engine/render/palette.h"
 #include "game/core/test_scene_components.h"
 
 namespace {
@@ -55,53 +55,53 @@ void addHealthBar(GameObject& o, float fill, vec4 color, engine::Icon icon, floa
 
 void addTree(engine::Engine& engine, vec3 at, float size) {
     auto& tree = model(place(engine, "Tree", at));
-    tree.addPart(Shape::Cylinder, part({0.0f, 0.5f * size, 0.0f}, {0.4f * size, size, 0.4f * size}), colors::kBark);
-    tree.addPart(Shape::Cone, part({0.0f, 1.9f * size, 0.0f}, {1.8f * size, 2.4f * size, 1.8f * size}), colors::kLeaves);
+    tree.addPart(Shape::Cylinder, part({0.0f, 0.5f * size, 0.0f}, {0.4f * size, size, 0.4f * size}), engine::palette::kBark);
+    tree.addPart(Shape::Cone, part({0.0f, 1.9f * size, 0.0f}, {1.8f * size, 2.4f * size, 1.8f * size}), engine::palette::kLeaves);
 }
 
 void addRaider(engine::Engine& engine, vec3 at, float fill) {
     GameObject& raider = place(engine, "Raider", at);
     raider.addComponent<Wanderer>();
     auto& body = model(raider);
-    body.addPart(Shape::Cube, part({0.0f, 0.7f, 0.0f}, {1.0f, 1.1f, 0.8f}), colors::kHostile);
-    body.addPart(Shape::Cone, part({0.0f, 1.6f, 0.0f}, vec3(0.7f)), colors::rgb(90, 40, 20));
-    body.addPart(Shape::Cube, part({0.0f, 0.95f, 0.42f}, {0.6f, 0.16f, 0.1f}), colors::kInk);
-    addHealthBar(raider, fill, fill < 0.5f ? colors::kVermillion : colors::kBluishGreen, engine::Icon::Cross, 2.6f);
+    body.addPart(Shape::Cube, part({0.0f, 0.7f, 0.0f}, {1.0f, 1.1f, 0.8f}), engine::palette::kHostile);
+    body.addPart(Shape::Cone, part({0.0f, 1.6f, 0.0f}, vec3(0.7f)), engine::palette::rgb(90, 40, 20));
+    body.addPart(Shape::Cube, part({0.0f, 0.95f, 0.42f}, {0.6f, 0.16f, 0.1f}), engine::palette::kInk);
+    addHealthBar(raider, fill, fill < 0.5f ? engine::palette::kVermillion : engine::palette::kBluishGreen, engine::Icon::Cross, 2.6f);
 }
 
 void addPayload(engine::Engine& engine, vec3 at) {
     GameObject& truck = place(engine, "Payload", at, 18.0f);
     auto& hull = model(truck);
-    hull.addPart(Shape::Cube, part({0.0f, 0.9f, 0.0f}, {2.6f, 1.0f, 4.2f}), colors::rgb(70, 84, 104));
-    hull.addPart(Shape::Cube, part({0.0f, 1.75f, 1.1f}, {2.2f, 0.8f, 1.4f}), colors::kBlue);
-    hull.addPart(Shape::Cube, part({0.0f, 1.6f, -0.9f}, {1.8f, 0.4f, 1.8f}), colors::kOrange);
+    hull.addPart(Shape::Cube, part({0.0f, 0.9f, 0.0f}, {2.6f, 1.0f, 4.2f}), engine::palette::rgb(70, 84, 104));
+    hull.addPart(Shape::Cube, part({0.0f, 1.75f, 1.1f}, {2.2f, 0.8f, 1.4f}), engine::palette::kBlue);
+    hull.addPart(Shape::Cube, part({0.0f, 1.6f, -0.9f}, {1.8f, 0.4f, 1.8f}), engine::palette::kOrange);
     for (float x : {-1.35f, 1.35f}) {
-        for (float z : {-1.4f, 0.0f, 1.4f}) hull.addPart(Shape::Cylinder, part({x, 0.45f, z}, {0.9f, 0.3f, 0.9f}, {0, 0, 90}), colors::kInk);
+        for (float z : {-1.4f, 0.0f, 1.4f}) hull.addPart(Shape::Cylinder, part({x, 0.45f, z}, {0.9f, 0.3f, 0.9f}, {0, 0, 90}), engine::palette::kInk);
     }
     WorldBadge& name = truck.addComponent<WorldBadge>();
     name.item.kind = engine::WorldUiKind::Label;
     name.item.text = "Payload";
-    name.item.color = colors::kText;
+    name.item.color = engine::palette::kText;
     name.item.textSize = 18.0f;
     name.offset = {0.0f, 3.2f, 0.0f};
 }
 
 void addTurret(engine::Engine& engine, vec3 at) {
     GameObject& turret = place(engine, "Turret", at);
-    model(turret).addPart(Shape::Cylinder, part({0.0f, 0.4f, 0.0f}, {2.0f, 0.8f, 2.0f}), colors::rgb(120, 128, 140));
+    model(turret).addPart(Shape::Cylinder, part({0.0f, 0.4f, 0.0f}, {2.0f, 0.8f, 2.0f}), engine::palette::rgb(120, 128, 140));
     GameObject& head = place(engine, "Head", at + vec3(0.0f, 1.1f, 0.0f), 0.0f, &turret);
     head.addComponent<Spinner>().degreesPerSecond = 40.0f;
     auto& gun = model(head);
-    gun.addPart(Shape::Sphere, part(vec3(0.0f), vec3(1.3f)), colors::kSkyBlue);
-    gun.addPart(Shape::Cylinder, part({0.0f, 0.1f, 0.8f}, {0.35f, 1.6f, 0.35f}, {90, 0, 0}), colors::kInk);
-    addHealthBar(turret, 1.0f, colors::kBluishGreen, engine::Icon::Shield, 2.8f);
+    gun.addPart(Shape::Sphere, part(vec3(0.0f), vec3(1.3f)), engine::palette::kSkyBlue);
+    gun.addPart(Shape::Cylinder, part({0.0f, 0.1f, 0.8f}, {0.35f, 1.6f, 0.35f}, {90, 0, 0}), engine::palette::kInk);
+    addHealthBar(turret, 1.0f, engine::palette::kBluishGreen, engine::Icon::Shield, 2.8f);
 }
 
 void addBeacon(engine::Engine& engine, vec3 at) {
     GameObject& beacon = place(engine, "Beacon", at);
-    model(beacon).addPart(Shape::Cylinder, part({0.0f, 0.35f, 0.0f}, {1.6f, 0.7f, 1.6f}), colors::kStone);
+    model(beacon).addPart(Shape::Cylinder, part({0.0f, 0.35f, 0.0f}, {1.6f, 0.7f, 1.6f}), engine::palette::kStone);
     GameObject& glow = place(engine, "Glow", at + vec3(0.0f, 1.0f, 0.0f), 0.0f, &beacon);
-    glow.addComponent<engine::MeshRenderer>(Shape::Sphere, engine::makeEmissiveMaterial(colors::kOrange, vec4(0.8f, 0.45f, 0.05f, 0.0f)))
+    glow.addComponent<engine::MeshRenderer>(Shape::Sphere, engine::makeEmissiveMaterial(engine::palette::kOrange, vec4(0.8f, 0.45f, 0.05f, 0.0f)))
         .clearParts();
     glow.getComponent<engine::MeshRenderer>()->addPart(Shape::Sphere, part(vec3(0.0f), vec3(0.7f)));
 
@@ -181,30 +181,30 @@ void addHud(engine::Engine& engine, CoinField& coins, engine::JoystickComponent&
 
     // The title plate, top left, with the friendly shield as its badge.
     GameObject& plate = element(engine, "Title", root, {0, 1}, {0, 1}, {0, 1}, {30, -30}, {525, 108}).gameObject();
-    image(plate, Icon::None, colors::kPanel, 27.0f);
+    image(plate, Icon::None, engine::palette::kPanel, 27.0f);
     image(element(engine, "Badge", plate, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {21, 0}, {66, 66}).gameObject(), Icon::Shield,
-          colors::kSkyBlue);
+          engine::palette::kSkyBlue);
     auto& titleBox = element(engine, "Text", plate, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     inset(titleBox, 105, 15, 0, 0);
-    text(titleBox.gameObject(), "Payload Siege", 51.0f, colors::kText, HorizontalAlign::Left, true);
+    text(titleBox.gameObject(), "Payload Siege", 51.0f, engine::palette::kText, HorizontalAlign::Left, true);
 
     // Coins picked up, top right.
     GameObject& pill = element(engine, "Coins", root, {1, 1}, {1, 1}, {1, 1}, {-30, -39}, {264, 87}).gameObject();
-    image(pill, Icon::None, colors::kPanel, 43.0f);
+    image(pill, Icon::None, engine::palette::kPanel, 43.0f);
     image(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), Icon::Coin,
-          colors::kCoin);
+          engine::palette::kCoin);
     auto& countBox = element(engine, "Count", pill, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     inset(countBox, 90, 24, 0, 0);
-    text(countBox.gameObject(), "0", 45.0f, colors::kText, HorizontalAlign::Right, true);
+    text(countBox.gameObject(), "0", 45.0f, engine::palette::kText, HorizontalAlign::Right, true);
     countBox.gameObject().addComponent<CoinCounter>().coins = coins;
 
     // The controls, along the bottom beside the stick (two lines on a narrow screen).
     GameObject& strip = element(engine, "Hint", root, {0, 0}, {1, 0}, {0.5f, 0}, {225, 30}, {-480, 100}).gameObject();
-    image(strip, Icon::None, vec4(vec3(colors::kPanel), 0.6f), 30.0f);
+    image(strip, Icon::None, vec4(vec3(engine::palette::kPanel), 0.6f), 30.0f);
     auto& hintBox = element(engine, "Text", strip, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     inset(hintBox, 24, 24, 0, 0);
     auto& hint = text(hintBox.gameObject(), "Drag the stick, WASD / arrows or a gamepad stick to move  \u00b7  F11 full screen  \u00b7  Esc quit",
-                      25.0f, colors::kTextDim, HorizontalAlign::Center, false);
+                      25.0f, engine::palette::kTextDim, HorizontalAlign::Center, false);
     hint.wrap = true;
 
     // The on-screen stick: a press anywhere in the lower left grabs it.
@@ -229,7 +229,7 @@ void addHud(engine::Engine& engine, CoinField& coins, engine::JoystickComponent&
     auto& knob = element(engine, "Knob", area, {0, 0}, {0, 0}, {0.5f, 0.5f}, {255, 255}, {100, 100});
     image(knob.gameObject(), Icon::Circle, vec4(0.97f, 0.97f, 1.0f, 0.92f));
     auto& knobRing = element(engine, "Ring", knob.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {60, 60});
-    image(knobRing.gameObject(), Icon::Ring, vec4(vec3(colors::kFriendly), 0.85f));
+    image(knobRing.gameObject(), Icon::Ring, vec4(vec3(engine::palette::kFriendly), 0.85f));
     joystickArea.baseImage = base;
     joystickArea.knobImage = knob;
 }
@@ -241,9 +241,9 @@ void addStartUpShowcase(engine::Engine& engine) {
     sun.transform().setForward(glm::normalize(vec3(0.4f, -1.0f, 0.55f)));
     sun.addComponent<engine::Light>();
     auto& sky = sun.addComponent<SkyAndGround>();
-    sky.skyColor = colors::kSky;
-    sky.ground.color = colors::kGround;
-    sky.ground.lineColor = colors::kGroundLine;
+    sky.skyColor = engine::palette::kSky;
+    sky.ground.color = engine::palette::kGround;
+    sky.ground.lineColor = engine::palette::kGroundLine;
     sky.ground.extent = 120.0f;
 
     GameObject& stickObject = engine.createObject("Stick");
@@ -252,10 +252,10 @@ void addStartUpShowcase(engine::Engine& engine) {
     GameObject& hero = place(engine, "Hero", vec3(0.0f));
     GameObject& body = engine.createObject("Body", &hero);
     auto& figure = model(body);
-    figure.addPart(Shape::Capsule, part({0.0f, 0.9f, 0.0f}, vec3(1.6f)), colors::kFriendly);
-    figure.addPart(Shape::Sphere, part({0.0f, 1.95f, 0.0f}, vec3(0.62f)), colors::kSkin);
-    figure.addPart(Shape::Cube, part({0.42f, 1.1f, 0.45f}, {0.18f, 0.18f, 0.95f}), colors::kInk);
-    addHealthBar(hero, 1.0f, colors::kBluishGreen, engine::Icon::Shield, 3.0f);
+    figure.addPart(Shape::Capsule, part({0.0f, 0.9f, 0.0f}, vec3(1.6f)), engine::palette::kFriendly);
+    figure.addPart(Shape::Sphere, part({0.0f, 1.95f, 0.0f}, vec3(0.62f)), engine::palette::kSkin);
+    figure.addPart(Shape::Cube, part({0.42f, 1.1f, 0.45f}, {0.18f, 0.18f, 0.95f}), engine::palette::kInk);
+    addHealthBar(hero, 1.0f, engine::palette::kBluishGreen, engine::Icon::Shield, 3.0f);
     auto& walker = hero.addComponent<HeroWalker>();
     walker.stick = stick;
     walker.body = body;
@@ -269,7 +269,7 @@ void addStartUpShowcase(engine::Engine& engine) {
     coins.hero = hero;
     for (int i = 0; i < 6; ++i) {
         GameObject& coin = engine.createObject("Coin", &coinsObject);
-        coin.addComponent<engine::MeshRenderer>(Shape::Cylinder, engine::makeEmissiveMaterial(colors::kCoin, vec4(0.3f, 0.25f, 0.0f, 0.0f)))
+        coin.addComponent<engine::MeshRenderer>(Shape::Cylinder, engine::makeEmissiveMaterial(engine::palette::kCoin, vec4(0.3f, 0.25f, 0.0f, 0.0f)))
             .clearParts();
         coin.getComponent<engine::MeshRenderer>()->addPart(Shape::Cylinder, part(vec3(0.0f), {1.0f, 0.22f, 1.0f}, {90, 0, 0}));
         coin.transform().setEulerAngles({0.0f, static_cast<float>(i) * 40.0f, 0.0f});
@@ -293,7 +293,7 @@ void addStartUpShowcase(engine::Engine& engine) {
     for (int i = 0; i < 7; ++i) {
         const float a = static_cast<float>(i) * 0.9f + 0.4f;
         GameObject& rock = place(engine, "Rock", {std::cos(a) * 14.0f, 0.0f, std::sin(a) * 12.0f + 5.0f}, static_cast<float>(i) * 37.0f);
-        model(rock).addPart(Shape::Sphere, part({0.0f, 0.25f, 0.0f}, {1.4f, 0.8f, 1.1f}), colors::kStone);
+        model(rock).addPart(Shape::Sphere, part({0.0f, 0.25f, 0.0f}, {1.4f, 0.8f, 1.1f}), engine::palette::kStone);
     }
 
     // The payload's way out of the field.

@@ -15,7 +15,7 @@
 //           also pulses, so the change is visible without telling hues apart.
 #include <glm/vec4.hpp>
 
-namespace platform::palette {
+namespace engine::palette {
 
 constexpr glm::vec4 rgb(int r, int g, int b, float a = 1.0f) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
@@ -39,6 +39,10 @@ inline constexpr glm::vec4 kTextDim = rgb(176, 184, 196);
 inline constexpr glm::vec4 kGround = rgb(118, 138, 104);
 inline constexpr glm::vec4 kGroundLine = rgb(104, 122, 92);
 inline constexpr glm::vec4 kSky = rgb(150, 182, 206);
+inline constexpr glm::vec4 kStone = rgb(150, 150, 160);
+inline constexpr glm::vec4 kBark = rgb(110, 78, 50);
+inline constexpr glm::vec4 kLeaves = rgb(46, 110, 70);
+inline constexpr glm::vec4 kSkin = rgb(238, 200, 170);
 
 // Roles.
 inline constexpr glm::vec4 kFriendly = kBlue;
@@ -50,4 +54,4 @@ inline constexpr glm::vec4 kHealthHigh = kBluishGreen;
 inline constexpr glm::vec4 kHealthLow = kVermillion;
 inline constexpr glm::vec4 kForceField = kSkyBlue;
 
-}  // namespace platform::palette
+}  // namespace engine::palette
