@@ -131,6 +131,7 @@ TEST_F(World1Scene, LayoutReadFromTheUnbuiltSceneHasEveryPiece) {
         if (s->buildIndex == kWorld1Scene) scene = s;
     ASSERT_NE(scene, nullptr);
     engine::TemplateLibrary library;
+    for (const TemplateFile& t : content.templates) library.add(t.id, t.root);  // the scenery is placed templates
     engine::GameObject& holder = eng->createTemplate("world1");
     engine::TreeBuilder builder(*eng, library);
     const WorldLayout layout = ReadWorldLayout(builder.buildScene(scene->objects, &holder));
