@@ -14,6 +14,7 @@
 #include "game/world/area.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
+#include "game/services/audio_manager.h"
 
 namespace {
 constexpr float kTokensFlyDelay = 0.25f;
@@ -209,7 +210,7 @@ std::int32_t AreaController::KeepRadiationTokens(std::int32_t cap, std::int32_t*
 }
 
 void AreaController::OnAttackStarted() {
-    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(Sound::LaserGateRemove);
+    AudioManager::CallPlaySFX(Sound::LaserGateRemove);
     if (Area* current = GetCurrentUnlockedArea()) current->DisableLaserGuard();
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(true);
 }
@@ -237,7 +238,7 @@ engine::Routine AreaController::MotherBaseExplosion() {
     for (auto& blast : blastParticles) {
         if (engine::GameObject* effect = blast.get()) effect->setActive(true);
         if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->Shake(0.1f, 0.7f, 5, 90.0f);
-        if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(Sound::EnemyBaseDestroy);
+        AudioManager::CallPlaySFX(Sound::EnemyBaseDestroy);
         co_await engine::WaitSeconds{kBlastInterval};
     }
     if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->FillAreaProgress();

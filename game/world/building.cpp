@@ -9,9 +9,9 @@
 #include "game/combat/world_hero_links.h"
 #include "game/core/game_manager_link.h"
 #include "game/core/saturating_math.h"
-#include "game/services/world_service_links.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
+#include "game/services/vibration_manager.h"
 
 std::string VisualLevelKey(std::int32_t buildingId) {
     return "Max Level for Visuals " + std::to_string(buildingId);
@@ -267,7 +267,7 @@ void Building::OnBuildingUpgradeAmountPaid(ITEM_TYPE itemtype, std::int32_t paid
         paidUpgradeAmount = 0;
         ShowUpgradeLabel(itemtype, 0);
         UpdateBuildingLevel();
-        if (VibrationManagerLink* haptics = FindWorldLink<VibrationManagerLink>()) haptics->PlayHapticMedium();
+        if (VibrationManager* haptics = VibrationManager::GetInstance()) haptics->PlayHapticMedium();
         return;
     }
     const std::int32_t stillPending = CreditPartialPayment(paidUpgradeItemDict, paidUpgradeAmount, upgradeItemDict,

@@ -5,7 +5,6 @@
 #include "engine/engine.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "game/services/world_service_links.h"
 #include "game/tutorials/tutorial_manager_link.h"
 #include "game/combat/world_hero_links.h"
 #include "game/world/area.h"
@@ -13,6 +12,7 @@
 #include "game/world/building.h"
 #include "game/world/kdr_utility.h"
 #include "game/world/world_controller.h"
+#include "game/services/audio_manager.h"
 
 namespace {
 constexpr float kTurnSeconds = 0.5f;
@@ -74,7 +74,7 @@ void BuildingArea::StartFight() {
         const Area* current = areas->GetCurrentUnlockedArea();
         if (current && current->ID() == 2) FindWorldLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
     }
-    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->PlayBGMFight();
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBGMFight();
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     engine::tweenScale(tweens, transform(), 0.0f, kFightStartShrinkSeconds)
         .setEase(engine::Ease::OutQuint)

@@ -9,9 +9,9 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/core/link_lookup.h"
-#include "game/services/world_service_links.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
+#include "game/services/audio_manager.h"
 
 void Generator::visitHandles(engine::HandleVisitor& v) {
     Building::visitHandles(v);
@@ -22,7 +22,7 @@ void Generator::onEnable() { SetIndicatorVisible(false); }
 
 namespace {
 void playSound(Sound sound) {
-    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->CallPlaySFX(sound);
+    AudioManager::CallPlaySFX(sound);
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
 #include "game/world/building_area.h"
+#include "game/services/audio_manager.h"
 
 namespace {
 constexpr float kTurretPoolDelay = 0.5f;
@@ -111,7 +112,7 @@ void WorldController::start() { startRoutine(StartRoutine()); }
 
 engine::Routine WorldController::StartRoutine() {
     SpawnPlayer();
-    if (AudioManagerLink* audio = FindWorldLink<AudioManagerLink>()) audio->OnWorldStarted();
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->OnWorldStart();
     if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
         if (IGameManager* gm = GameManagerLink::Get())
             analytics->LevelStart(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
