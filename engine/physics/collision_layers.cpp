@@ -9,31 +9,7 @@ bool validLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 CollisionLayers::CollisionLayers() { reset(); }
 
 void CollisionLayers::reset() {
-    for (auto& n : names_) n.clear();
-    names_[0] = "Default";
     meets_.fill(kAllLayers);
-}
-
-void CollisionLayers::setName(int layer, std::string name) {
-    if (validLayer(layer)) names_[static_cast<std::size_t>(layer)] = std::move(name);
-}
-
-const std::string& CollisionLayers::name(int layer) const {
-    static const std::string none;
-    return validLayer(layer) ? names_[static_cast<std::size_t>(layer)] : none;
-}
-
-int CollisionLayers::indexOf(std::string_view name) const {
-    if (name.empty()) return -1;
-    for (int i = 0; i < kLayerCount; ++i)
-        if (names_[static_cast<std::size_t>(i)] == name) return i;
-    return -1;
-}
-
-LayerMask CollisionLayers::maskOf(std::initializer_list<std::string_view> names) const {
-    LayerMask mask = 0;
-    for (auto n : names) mask |= layerBit(indexOf(n));
-    return mask;
 }
 
 void CollisionLayers::setMeet(int a, int b, bool meet) {

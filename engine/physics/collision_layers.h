@@ -1,10 +1,8 @@
 #pragma once
-// The authored layer table: up to 32 named layers and the symmetric matrix of
-// which layers meet at all. Every pair meets until the data says otherwise.
+// The authored layer collision matrix: which of the 32 layers meet at all
+// (symmetric). Every pair meets until the data says otherwise. Layer names
+// live in engine::Layers (engine/layers.h).
 #include <array>
-#include <initializer_list>
-#include <string>
-#include <string_view>
 
 #include "engine/physics/physics_types.h"
 
@@ -14,13 +12,6 @@ class CollisionLayers {
 public:
     CollisionLayers();
 
-    void setName(int layer, std::string name);
-    const std::string& name(int layer) const;
-    // -1 when no layer has that name.
-    int indexOf(std::string_view name) const;
-    // Unknown names contribute nothing.
-    LayerMask maskOf(std::initializer_list<std::string_view> names) const;
-
     void setMeet(int a, int b, bool meet);
     bool meet(int a, int b) const;
     LayerMask meetMask(int layer) const;
@@ -28,7 +19,6 @@ public:
     void reset();
 
 private:
-    std::array<std::string, kLayerCount> names_;
     std::array<LayerMask, kLayerCount> meets_{};
 };
 
