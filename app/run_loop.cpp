@@ -43,17 +43,8 @@ HeadlessRun runHeadless(const AppOptions& options) {
     // No device at all: the recording stand-ins hear and feel everything.
     FeedbackDevices::installRecordingAudio();
     FeedbackDevices::installRecordingHaptics();
-    if (!registerScenesOrSay(engine, options)) {
-        run.exitCode = 1;
-        return run;
-    }
-    if (!engine.scenes().hasScene(options.scene)) {
-        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
-        run.exitCode = 2;
-        return run;
-    }
-    createFeedbackServices(engine);
-    engine.scenes().loadScene(options.scene);
+    run.exitCode = startFirstScene(engine, options);
+    if (run.exitCode != 0) return run;
 
     run.frames = options.frames.value_or(kHeadlessDemoFrames);
     const auto start = std::chrono::steady_clock::now();
@@ -77,6 +68,17 @@ bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
         std::fprintf(stderr, "The scene files are broken:\n%s", error.what());
         return false;
     }
+}
+
+int startFirstScene(engine::Engine& engine, const AppOptions& options) {
+    if (!registerScenesOrSay(engine, options)) return 1;
+    if (!engine.scenes().hasScene(options.scene)) {
+        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
+        return 2;
+    }
+    createFeedbackServices(engine);
+    engine.scenes().loadScene(options.scene);
+    return 0;
 }
 
 int runDataCheck(const AppOptions& options) {

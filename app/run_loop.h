@@ -34,3 +34,8 @@ void applySeed(const AppOptions& options);
 // Registers the scenes read from the asset folder of these options; prints
 // every problem and returns false when a scene or template file is broken.
 bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options);
+
+// Registers the scenes, creates the sound and vibration services and loads
+// the first scene. Returns 0, or the exit code after printing why not (1: the
+// scene files are broken, 2: the scene is not part of the build).
+int startFirstScene(engine::Engine& engine, const AppOptions& options);

@@ -94,13 +94,7 @@ int runWindowed(const AppOptions& options) {
     engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
     gather.setBuildsFrames(true);
     engine::UiSystem& ui = engine::UiSystem::of(engine);
-    if (!registerScenesOrSay(engine, options)) return 1;
-    if (!engine.scenes().hasScene(options.scene)) {
-        std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
-        return 2;
-    }
-    createFeedbackServices(engine);
-    engine.scenes().loadScene(options.scene);
+    if (const int code = startFirstScene(engine, options); code != 0) return code;
 
     PauseGate pause(FeedbackDevices::audio(), realClock);
     bool hadGamepad = false;
