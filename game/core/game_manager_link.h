@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "game/core/link_lookup.h"
 #include "engine/static_handle.h"
 #include "game/core/save/save_records.h"
 
@@ -30,8 +31,7 @@ public:
     // The live game manager (remembered once found), or nullptr.
     static IGameManager* Get() {
         if (IGameManager* live = found.get()) return live;
-        engine::Engine* e = engine::Engine::current();
-        found = e ? e->findFirstActive<IGameManager>() : nullptr;
+        found = FindWorldLink<IGameManager>();
         return found.get();
     }
 
