@@ -59,6 +59,9 @@ public:
     // Stores and saves without refreshing.
     void SavePlayerData(const PlayerData& data) override;
     SkillTreeSavedData& GetSkillTreeSavedData() { return skillTreeSavedData; }
+    std::int32_t GetSkillAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE attribute) const override {
+        return skillTreeSavedData.GetStillAttributeLevel(attribute);
+    }
     void UpdateSkillTreeSavedData(const SkillTreeSavedData& data);
     ChestData& GetChestData() { return chestData; }
     GameMetaData& GetGameMetaData() { return gameMetaData; }

@@ -24,6 +24,8 @@ public:
     // The public field `isWorldComplete`.
     virtual bool GetIsWorldComplete() const = 0;
     virtual void SetIsWorldComplete(bool complete) = 0;
+    // The skill tree's level of one attribute (1 when never raised).
+    virtual std::int32_t GetSkillAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE) const { return 1; }
 };
 
 class GameManagerLink {

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
+#include "game/core/game_data.h"
 #include "game/core/start_up_showcase.h"
 
 std::filesystem::path defaultAssetFolder() {
@@ -20,6 +21,13 @@ std::filesystem::path defaultAssetFolder() {
 
 void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir, bool withStartUpShowcase) {
     DataCheckReport report;
+    // The data first: the files' asset fields are checked against it and
+    // resolve to its records while the game runs.
+    std::error_code ec;
+    if (!GameData::Get() && std::filesystem::is_directory(assetDir / "data", ec)) {
+        const DataCheckReport data = GameData::LoadAndInstall(assetDir);
+        if (!data.ok()) throw std::runtime_error(data.text());
+    }
     AuthoredContent content = readAuthoredContent(assetDir, report, engine::authoredNameResolver());
     checkAuthoredTrees(content, report);
     if (!report.ok()) throw std::runtime_error(report.text());
