@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_scenes.h"
 

@@ -11,13 +11,13 @@
 static void BM_MixOneDeviceBuffer(benchmark::State& state) {
     const SoundBank bank = SoundBank::synthesise();
     engine::MixerAudioOutput output(48000, 2);
-    auto music = output.createSource();
+    auto music = output.createVoice();
     music->setClip(bank.music(MusicTrack::Fight));
     music->setLoop(true);
     music->play();
-    std::vector<std::unique_ptr<engine::AudioSource>> effects;
+    std::vector<std::unique_ptr<engine::AudioVoice>> effects;
     for (int i = 0; i < state.range(0); ++i) {
-        effects.push_back(output.createSource());
+        effects.push_back(output.createVoice());
         effects.back()->setClip(bank.clip(static_cast<Sound>(i % enumCount<Sound>())));
         effects.back()->setLoop(true);  // keep them all sounding for the measurement
         effects.back()->setVolume(0.7f);

@@ -10,7 +10,7 @@
 
 #include "engine/data_folder.h"
 #include "engine/engine.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/game_manager.h"
 #include "game/core/save/save_load_manager.h"
 

@@ -16,7 +16,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/scene_render/render_gather_system.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

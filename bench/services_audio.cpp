@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/services/audio_services_setup.h"
 #include "game/services/feedback_devices.h"
 #include "game/services/object_pool_manager.h"

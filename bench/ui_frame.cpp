@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/joystick_component.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/rotation.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/data_folder.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 namespace {

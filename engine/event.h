@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/handle.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 

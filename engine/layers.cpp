@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 namespace {

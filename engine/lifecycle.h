@@ -8,7 +8,7 @@
 // frames, systems), game_object.h and transform.h (objects and poses),
 // component.h (hooks, routines and delayed calls of a component), handle.h
 // and static_handle.h (references kept beyond one call), routine.h (waits),
-// delayed_calls.h, event.h and statics.h (static events and their reset),
+// delayed_calls.h, event.h and static_reset.h (static events and their reset),
 // scene_manager.h, time.h, frame_system.h (plug-in systems), layers.h,
 // rotation.h, authored_fields.h (the fields files may set),
 // authored_tree.h (building trees from scene and template files),

@@ -1,6 +1,6 @@
 #include "engine/local_notifications.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "engine/network.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

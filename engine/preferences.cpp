@@ -12,7 +12,7 @@
 
 #include "engine/data_folder.h"
 #include "engine/hash.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 namespace {

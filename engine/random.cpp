@@ -1,6 +1,6 @@
 #include "engine/random.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 #include <algorithm>
 #include <cmath>

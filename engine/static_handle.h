@@ -7,7 +7,7 @@
 //       void awake() override { instance = this; }
 //   };
 #include "engine/handle.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 

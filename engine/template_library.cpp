@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/engine.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_voice.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    virtual std::unique_ptr<AudioSource> createSource() = 0;
+    virtual std::unique_ptr<AudioVoice> createVoice() = 0;
 
     // Pausing freezes every source where it is (window minimised, focus lost);
     // resuming continues them. Playing or stopping while paused still works:

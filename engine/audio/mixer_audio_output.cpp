@@ -6,14 +6,14 @@ namespace engine {
 
 namespace {
 
-class MixerSource final : public AudioSource {
+class MixerVoice final : public AudioVoice {
 public:
-    explicit MixerSource(const std::shared_ptr<Mixer>& mixer) : mixer_(mixer), voice_(mixer->addVoice()) {}
-    ~MixerSource() override {
+    explicit MixerVoice(const std::shared_ptr<Mixer>& mixer) : mixer_(mixer), voice_(mixer->addVoice()) {}
+    ~MixerVoice() override {
         if (auto mixer = mixer_.lock()) mixer->removeVoice(voice_);
     }
-    MixerSource(const MixerSource&) = delete;
-    MixerSource& operator=(const MixerSource&) = delete;
+    MixerVoice(const MixerVoice&) = delete;
+    MixerVoice& operator=(const MixerVoice&) = delete;
 
     void setClip(ClipRef clip) override {
         clip_ = clip;
@@ -60,7 +60,7 @@ private:
 
 MixerAudioOutput::MixerAudioOutput(int outputRate, int channels) : mixer_(std::make_shared<Mixer>(outputRate, channels)) {}
 
-std::unique_ptr<AudioSource> MixerAudioOutput::createSource() { return std::make_unique<MixerSource>(mixer_); }
+std::unique_ptr<AudioVoice> MixerAudioOutput::createVoice() { return std::make_unique<MixerVoice>(mixer_); }
 
 std::string MixerAudioOutput::description() const {
     return "offline mixer, " + std::to_string(mixer_->outputRate()) + " Hz, " + std::to_string(mixer_->channels()) + " channel(s)";

@@ -15,7 +15,7 @@ class MixerAudioOutput : public AudioOutput {
 public:
     MixerAudioOutput(int outputRate, int channels);
 
-    std::unique_ptr<AudioSource> createSource() override;
+    std::unique_ptr<AudioVoice> createVoice() override;
     void setPaused(bool paused) override { mixer_->setPaused(paused); }
     bool paused() const override { return mixer_->paused(); }
     void setMasterVolume(float volume) override { mixer_->setMasterVolume(volume); }

@@ -29,19 +29,19 @@ struct RecordingAudioOutput::Shared {
 
 namespace {
 
-class RecordingSource final : public AudioSource {
+class RecordingVoice final : public AudioVoice {
 public:
-    explicit RecordingSource(std::shared_ptr<RecordingAudioOutput::Shared> shared)
+    explicit RecordingVoice(std::shared_ptr<RecordingAudioOutput::Shared> shared)
         : shared_(std::move(shared)), id_(shared_->nextSourceId++) {
         ++shared_->liveSources;
-        shared_->record(id_, AudioCallKind::CreateSource, nullptr, 0.0f);
+        shared_->record(id_, AudioCallKind::CreateVoice, nullptr, 0.0f);
     }
-    ~RecordingSource() override {
+    ~RecordingVoice() override {
         --shared_->liveSources;
-        shared_->record(id_, AudioCallKind::DestroySource, clip_, 0.0f);
+        shared_->record(id_, AudioCallKind::DestroyVoice, clip_, 0.0f);
     }
-    RecordingSource(const RecordingSource&) = delete;
-    RecordingSource& operator=(const RecordingSource&) = delete;
+    RecordingVoice(const RecordingVoice&) = delete;
+    RecordingVoice& operator=(const RecordingVoice&) = delete;
 
     void setClip(ClipRef clip) override {
         clip_ = std::move(clip);
@@ -103,7 +103,7 @@ RecordingAudioOutput::RecordingAudioOutput(TimeSource now) : shared_(std::make_s
 
 RecordingAudioOutput::~RecordingAudioOutput() = default;
 
-std::unique_ptr<AudioSource> RecordingAudioOutput::createSource() { return std::make_unique<RecordingSource>(shared_); }
+std::unique_ptr<AudioVoice> RecordingAudioOutput::createVoice() { return std::make_unique<RecordingVoice>(shared_); }
 
 void RecordingAudioOutput::setPaused(bool paused) {
     if (paused == shared_->paused) return;
@@ -143,6 +143,6 @@ std::vector<AudioCall> RecordingAudioOutput::callsOf(AudioCallKind kind) const {
 
 void RecordingAudioOutput::clearCalls() { shared_->calls.clear(); }
 
-std::size_t RecordingAudioOutput::liveSourceCount() const { return shared_->liveSources; }
+std::size_t RecordingAudioOutput::liveVoiceCount() const { return shared_->liveSources; }
 
 }  // namespace engine

@@ -15,8 +15,8 @@
 namespace engine {
 
 enum class AudioCallKind : std::int32_t {
-    CreateSource,
-    DestroySource,
+    CreateVoice,
+    DestroyVoice,
     SetClip,
     SetVolume,
     SetLoop,
@@ -46,7 +46,7 @@ public:
     explicit RecordingAudioOutput(TimeSource now = {});
     ~RecordingAudioOutput() override;
 
-    std::unique_ptr<AudioSource> createSource() override;
+    std::unique_ptr<AudioVoice> createVoice() override;
     void setPaused(bool paused) override;
     bool paused() const override;
     void setMasterVolume(float volume) override;
@@ -62,7 +62,7 @@ public:
     // The calls of one kind, in order (a common question in tests).
     std::vector<AudioCall> callsOf(AudioCallKind kind) const;
     void clearCalls();
-    std::size_t liveSourceCount() const;
+    std::size_t liveVoiceCount() const;
 
     struct Shared;  // the state sources keep alive; defined in the .cpp
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/render/material.h"
 #include "engine/render/shape.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene_render/screen.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/component.h"
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/scene_render/bounds.h"
 #include "engine/scene_render/component_registry.h"
 

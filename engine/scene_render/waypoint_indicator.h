@@ -13,7 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/handle.h"
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/render/screen_marker.h"
 #include "engine/scene_render/world_ui_source.h"
 

@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/camera.h"
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 

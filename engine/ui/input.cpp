@@ -1,7 +1,7 @@
 #include "engine/ui/input.h"
 
 #include "engine/engine.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_system.h"
 

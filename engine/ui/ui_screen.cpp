@@ -4,7 +4,7 @@
 
 #include <glm/common.hpp>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace engine {
 namespace {

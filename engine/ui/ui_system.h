@@ -25,7 +25,7 @@
 #include "engine/handle.h"
 #include "engine/input_state.h"
 #include "engine/render/camera.h"
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"

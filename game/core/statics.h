@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/hash.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/enums.h"
 
 // The save files' date-time arrives with the save-file code; until both

@@ -2,11 +2,11 @@
 
 #include "game/services/feedback_devices.h"
 
-AudioSource::AudioSource() : voice_(FeedbackDevices::audio().createSource()) {}
+AudioSource::AudioSource() : voice_(FeedbackDevices::audio().createVoice()) {}
 
 AudioSource::AudioSource(const AudioSource& other)
-    : engine::ComponentOf<AudioSource>(other), voice_(FeedbackDevices::audio().createSource()) {
-    engine::copySourceSettings(*other.voice_, *voice_);
+    : engine::ComponentOf<AudioSource>(other), voice_(FeedbackDevices::audio().createVoice()) {
+    engine::copyVoiceSettings(*other.voice_, *voice_);
 }
 
 AudioSource::~AudioSource() = default;

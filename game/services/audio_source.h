@@ -4,7 +4,7 @@
 // player and every pooled effect player are one of these.
 #include <memory>
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_voice.h"
 #include "engine/component.h"
 
 class AudioSource : public engine::ComponentOf<AudioSource> {
@@ -34,8 +34,8 @@ public:
     // must not keep sounding in the pool.
     void onDisable() override { voice_->stop(); }
 
-    engine::AudioSource& voice() const { return *voice_; }
+    engine::AudioVoice& voice() const { return *voice_; }
 
 private:
-    std::unique_ptr<engine::AudioSource> voice_;
+    std::unique_ptr<engine::AudioVoice> voice_;
 };

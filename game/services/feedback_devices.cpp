@@ -1,7 +1,7 @@
 #include "game/services/feedback_devices.h"
 
 #include "engine/engine.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <sstream>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace Ostrel::Utils {
 

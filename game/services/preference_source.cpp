@@ -1,6 +1,6 @@
 #include "game/services/preference_source.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/game_manager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/shader.h"
 

@@ -3,7 +3,7 @@
 // markers) into screen canvas commands at their projected points. Items
 // behind the camera are dropped, except clamped markers, which stick to the
 // screen edge and point towards their target.
-#include "engine/render/canvas.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/render/render_frame.h"
 
 namespace platform {

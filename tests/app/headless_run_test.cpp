@@ -8,7 +8,7 @@
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
 #include "engine/random.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/map_command.h"
 #include "app/options.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "engine/haptics/recording_haptics.h"
 #include "engine/scene_render/camera_component.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/game_scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"

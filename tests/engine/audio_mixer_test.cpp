@@ -30,7 +30,7 @@ std::vector<float> render(MixerAudioOutput& output, std::size_t frames) {
 
 TEST(Mixer, AClipAtTheDeviceRateComesOutSampleForSampleOnEveryChannel) {
     MixerAudioOutput output(1000, 2);
-    auto source = output.createSource();
+    auto source = output.createVoice();
     const auto clip = ramp("ramp", 100, 1000);
     source->playOnce(clip, 1.0f);
     const auto out = render(output, 120);
@@ -44,8 +44,8 @@ TEST(Mixer, AClipAtTheDeviceRateComesOutSampleForSampleOnEveryChannel) {
 
 TEST(Mixer, VolumesOfSourcesAndMasterMultiplyAndSourcesAdd) {
     MixerAudioOutput output(1000, 1);
-    auto a = output.createSource();
-    auto b = output.createSource();
+    auto a = output.createVoice();
+    auto b = output.createVoice();
     a->playOnce(constant(0.5f, 50), 0.5f);
     b->playOnce(constant(0.2f, 50), 1.0f);
     output.setMasterVolume(0.5f);
@@ -55,7 +55,7 @@ TEST(Mixer, VolumesOfSourcesAndMasterMultiplyAndSourcesAdd) {
 
 TEST(Mixer, AVolumeChangeWhilePlayingRampsOverOneBufferInsteadOfClicking) {
     MixerAudioOutput output(1000, 1);
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->setClip(constant(0.5f, 1000));
     source->setLoop(true);
     source->play();
@@ -69,7 +69,7 @@ TEST(Mixer, AVolumeChangeWhilePlayingRampsOverOneBufferInsteadOfClicking) {
 
 TEST(Mixer, LoopingWrapsRoundAndStopSilences) {
     MixerAudioOutput output(1000, 1);
-    auto source = output.createSource();
+    auto source = output.createVoice();
     const auto clip = ramp("ramp", 10, 1000);
     source->setClip(clip);
     source->setLoop(true);
@@ -91,7 +91,7 @@ TEST(Mixer, LoopingWrapsRoundAndStopSilences) {
 
 TEST(Mixer, AClipOfAnotherRateIsResampledToItsTrueLength) {
     MixerAudioOutput output(44100, 1);
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->playOnce(constant(0.25f, 22050, 22050), 1.0f);  // one second at half the rate
     const auto out = render(output, 44100 + 100);
     const auto sounding = std::count_if(out.begin(), out.end(), [](float s) { return s != 0.0f; });
@@ -100,7 +100,7 @@ TEST(Mixer, AClipOfAnotherRateIsResampledToItsTrueLength) {
 
 TEST(Mixer, PausedOutputIsSilentAndResumesWhereItStopped) {
     MixerAudioOutput output(1000, 1);
-    auto source = output.createSource();
+    auto source = output.createVoice();
     const auto clip = ramp("ramp", 100, 1000);
     source->playOnce(clip, 1.0f);
     render(output, 40);
@@ -113,9 +113,9 @@ TEST(Mixer, PausedOutputIsSilentAndResumesWhereItStopped) {
 
 TEST(Mixer, LoudSumsAreBentBelowFullScale) {
     MixerAudioOutput output(1000, 1);
-    std::vector<std::unique_ptr<engine::AudioSource>> sources;
+    std::vector<std::unique_ptr<engine::AudioVoice>> sources;
     for (int i = 0; i < 10; ++i) {
-        sources.push_back(output.createSource());
+        sources.push_back(output.createVoice());
         sources.back()->playOnce(constant(0.9f, 100), 1.0f);
     }
     for (float s : render(output, 50)) {
@@ -127,8 +127,8 @@ TEST(Mixer, LoudSumsAreBentBelowFullScale) {
 TEST(Mixer, SameCallsGiveTheSameSamples) {
     auto run = [] {
         MixerAudioOutput output(48000, 2);
-        auto a = output.createSource();
-        auto b = output.createSource();
+        auto a = output.createVoice();
+        auto b = output.createVoice();
         a->playOnce(ramp("a", 30000, 44100), 0.8f);
         b->setClip(ramp("b", 5000, 22050));
         b->setLoop(true);
@@ -144,9 +144,9 @@ TEST(Mixer, SameCallsGiveTheSameSamples) {
 
 TEST(Mixer, DestroyedSourcesFreeTheirVoiceAndSourcesMayOutliveTheOutput) {
     auto output = std::make_unique<MixerAudioOutput>(1000, 1);
-    auto kept = output->createSource();
+    auto kept = output->createVoice();
     {
-        auto gone = output->createSource();
+        auto gone = output->createVoice();
         gone->setClip(constant(0.5f, 100));
         gone->setLoop(true);
         gone->play();

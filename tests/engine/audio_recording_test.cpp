@@ -27,7 +27,7 @@ struct Clock {
 TEST(RecordingAudio, PlayOnceSoundsForTheClipLengthOnTheGivenClock) {
     Clock clock;
     RecordingAudioOutput output(clock.source());
-    auto source = output.createSource();
+    auto source = output.createVoice();
     const auto clip = clipOfLength("Pistol", 0.5);
     source->playOnce(clip, 0.7f);
     EXPECT_TRUE(source->isPlaying());
@@ -43,7 +43,7 @@ TEST(RecordingAudio, PlayOnceSoundsForTheClipLengthOnTheGivenClock) {
 TEST(RecordingAudio, LoopsUntilStoppedAndPlayRestartsFromTheBeginning) {
     Clock clock;
     RecordingAudioOutput output(clock.source());
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->setClip(clipOfLength("ToxicDamage", 1.0));
     source->setLoop(true);
     source->play();
@@ -62,7 +62,7 @@ TEST(RecordingAudio, LoopsUntilStoppedAndPlayRestartsFromTheBeginning) {
 
 TEST(RecordingAudio, PlayOnceSwitchesLoopingOffAndChangingTheClipStopsPlayback) {
     RecordingAudioOutput output;
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->setLoop(true);
     source->playOnce(clipOfLength("Win", 2.0), 1.0f);
     EXPECT_FALSE(source->loop());
@@ -73,7 +73,7 @@ TEST(RecordingAudio, PlayOnceSwitchesLoopingOffAndChangingTheClipStopsPlayback) 
 
 TEST(RecordingAudio, NothingPlaysWithoutAClipOrWithAnEmptyOne) {
     RecordingAudioOutput output;
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->play();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_DOUBLE_EQ(source->length(), 0.0);
@@ -83,7 +83,7 @@ TEST(RecordingAudio, NothingPlaysWithoutAClipOrWithAnEmptyOne) {
 
 TEST(RecordingAudio, VolumesAreClampedToTheUnitRange) {
     RecordingAudioOutput output;
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->setVolume(1.5f);
     EXPECT_FLOAT_EQ(source->volume(), 1.0f);
     source->setVolume(-0.2f);
@@ -95,11 +95,11 @@ TEST(RecordingAudio, VolumesAreClampedToTheUnitRange) {
 TEST(RecordingAudio, PausingFreezesPlaybackAndSoundsStartedWhilePausedWait) {
     Clock clock;
     RecordingAudioOutput output(clock.source());
-    auto running = output.createSource();
+    auto running = output.createVoice();
     running->playOnce(clipOfLength("Win", 1.0), 1.0f);
     clock.now = 0.4;
     output.setPaused(true);
-    auto startedWhilePaused = output.createSource();
+    auto startedWhilePaused = output.createVoice();
     startedWhilePaused->playOnce(clipOfLength("Click", 0.1), 1.0f);
     clock.now = 10.0;  // ten seconds minimised
     EXPECT_TRUE(running->isPlaying());
@@ -117,8 +117,8 @@ TEST(RecordingAudio, PausingFreezesPlaybackAndSoundsStartedWhilePausedWait) {
 TEST(RecordingAudio, EveryCallIsWrittenDownInOrderWithTimeSourceAndClip) {
     Clock clock;
     RecordingAudioOutput output(clock.source());
-    auto music = output.createSource();
-    auto effect = output.createSource();
+    auto music = output.createVoice();
+    auto effect = output.createVoice();
     clock.now = 1.5;
     music->setClip(clipOfLength("BGMFight", 10.0));
     music->setVolume(0.7f);
@@ -130,26 +130,26 @@ TEST(RecordingAudio, EveryCallIsWrittenDownInOrderWithTimeSourceAndClip) {
     effect.reset();
 
     const std::vector<engine::AudioCall> expected = {
-        {0.0, 1, AudioCallKind::CreateSource, "", 0.0f},
-        {0.0, 2, AudioCallKind::CreateSource, "", 0.0f},
+        {0.0, 1, AudioCallKind::CreateVoice, "", 0.0f},
+        {0.0, 2, AudioCallKind::CreateVoice, "", 0.0f},
         {1.5, 1, AudioCallKind::SetClip, "BGMFight", 0.0f},
         {1.5, 1, AudioCallKind::SetVolume, "BGMFight", 0.7f},
         {1.5, 1, AudioCallKind::Play, "BGMFight", 0.7f},
         {1.5, 2, AudioCallKind::PlayOnce, "Pistol", 0.5f},
         {2.0, 1, AudioCallKind::Stop, "BGMFight", 0.0f},
         {2.0, 0, AudioCallKind::Pause, "", 0.0f},
-        {2.0, 2, AudioCallKind::DestroySource, "Pistol", 0.0f},
+        {2.0, 2, AudioCallKind::DestroyVoice, "Pistol", 0.0f},
     };
     EXPECT_EQ(output.calls(), expected);
     EXPECT_EQ(output.callsOf(AudioCallKind::PlayOnce).size(), 1u);
-    EXPECT_EQ(output.liveSourceCount(), 1u);
+    EXPECT_EQ(output.liveVoiceCount(), 1u);
     output.clearCalls();
     EXPECT_TRUE(output.calls().empty());
 }
 
 TEST(RecordingAudio, WithoutATimeSourceTheClockMovesOnlyByAdvance) {
     RecordingAudioOutput output;
-    auto source = output.createSource();
+    auto source = output.createVoice();
     source->playOnce(clipOfLength("Alert", 1.0), 1.0f);
     output.advance(0.75);
     EXPECT_DOUBLE_EQ(output.now(), 0.75);
@@ -160,7 +160,7 @@ TEST(RecordingAudio, WithoutATimeSourceTheClockMovesOnlyByAdvance) {
 
 TEST(RecordingAudio, ASourceMayOutliveItsOutput) {
     auto output = std::make_unique<RecordingAudioOutput>();
-    auto source = output->createSource();
+    auto source = output->createVoice();
     source->playOnce(clipOfLength("Win", 1.0), 1.0f);
     output.reset();
     source->stop();

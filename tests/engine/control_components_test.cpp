@@ -4,7 +4,7 @@
 #include "engine/joystick_component.h"
 #include "engine/path_component.h"
 #include "engine/spline_track_component.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

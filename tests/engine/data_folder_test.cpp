@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/data_folder.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "temp_folder.h"
 
 namespace {

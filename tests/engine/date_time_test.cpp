@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

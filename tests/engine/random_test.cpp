@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/random.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/data_folder.h"
 #include "engine/network.h"
 #include "engine/random.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "gl_fixture.h"
 
 #include "engine/engine.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

@@ -10,7 +10,7 @@
 #include "engine/input_state.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 

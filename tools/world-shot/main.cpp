@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/combat/camera_follow.h"
 #include "game/core/game_scenes.h"
 #include "game/core/save/save_load_manager.h"

@@ -1,6 +1,6 @@
 #include "game/core/save/save_load_manager.h"
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 std::unique_ptr<save::SaveStore>& SaveLoadManager::store() {
     static std::unique_ptr<save::SaveStore> instance;

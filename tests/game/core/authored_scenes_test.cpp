@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/rotation.h"
 #include "engine/spline_track_component.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
 #include "game/core/data/game_database.h"

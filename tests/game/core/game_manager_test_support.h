@@ -14,7 +14,7 @@
 #include "engine/date_time.h"
 #include "engine/engine.h"
 #include "engine/file_system.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/game_manager.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/ui_refresh.h"

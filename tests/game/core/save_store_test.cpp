@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/save/save_load_manager.h"
 #include "save_test_support.h"
 

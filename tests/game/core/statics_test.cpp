@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/save/save_records.h"
 #include "game/core/statics.h"
 

@@ -18,7 +18,7 @@ TEST_F(AudioSourceTest, ACopyHasItsOwnVoiceWithTheSameSettingsAndIsNotPlaying) {
     a.setLoop(true);
     a.play();
     AudioSource& b = eng->instantiate(a);
-    EXPECT_EQ(output->liveSourceCount(), 2u);
+    EXPECT_EQ(output->liveVoiceCount(), 2u);
     EXPECT_NE(&a.voice(), &b.voice());
     EXPECT_EQ(b.clip(), a.clip());
     EXPECT_FLOAT_EQ(b.volume(), 0.3f);

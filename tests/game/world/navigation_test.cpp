@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/path_component.h"
 #include "engine/rotation.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/world/navigation_controller.h"
 #include "game/world/navigation_path.h"
 #include "game/world/waypoint_follower.h"

@@ -16,7 +16,7 @@
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/combat/world_hero_links.h"
 #include "game/core/data/data_records.h"
 #include "game/core/game_manager_link.h"

@@ -67,14 +67,14 @@ TEST(SdlAudio, OpensOnTheDummyDriverAndMixesMusicAndEffectsInRealTime) {
     EXPECT_FALSE(output->audible());
     EXPECT_NE(output->description().find("dummy"), std::string::npos);
 
-    auto music = output->createSource();
+    auto music = output->createVoice();
     music->setClip(tone("BGMFight", 0.5));
     music->setLoop(true);
     music->setVolume(0.7f);
     music->play();
-    std::vector<std::unique_ptr<engine::AudioSource>> effects;
+    std::vector<std::unique_ptr<engine::AudioVoice>> effects;
     for (int i = 0; i < 10; ++i) {
-        effects.push_back(output->createSource());
+        effects.push_back(output->createVoice());
         effects.back()->playOnce(tone("Pistol", 0.05), 0.7f);
     }
     EXPECT_TRUE(waitUntil([&] { return !effects.front()->isPlaying() && !effects.back()->isPlaying(); }, std::chrono::seconds(3)));
@@ -101,7 +101,7 @@ TEST(SdlAudio, WithoutAWorkingDriverTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_FALSE(output->audible());
     EXPECT_NE(dynamic_cast<engine::RecordingAudioOutput*>(output.get()), nullptr);
 
-    auto source = output->createSource();
+    auto source = output->createVoice();
     source->playOnce(tone("Win", 1.0), 1.0f);
     EXPECT_TRUE(source->isPlaying());
     now = 1.0;

@@ -1,4 +1,4 @@
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 #include <utility>
 #include <vector>

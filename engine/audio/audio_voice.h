@@ -1,17 +1,17 @@
 #pragma once
-// What game code talks to when it makes a sound: one voice that holds a clip,
-// a volume and a loop flag. Pooled effect players are plain sources; the
-// music player is one more. Sources are created by an AudioOutput and may
-// outlive it (they then go quiet instead of dangling).
+// One voice of an audio output: a clip, a volume and a loop flag. A
+// sound-making component holds one (every pooled effect player, the music
+// player). Voices are created by an AudioOutput and may outlive it (they
+// then go quiet instead of dangling).
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
 
 namespace engine {
 
-class AudioSource {
+class AudioVoice {
 public:
-    virtual ~AudioSource() = default;
+    virtual ~AudioVoice() = default;
 
     // Changing the clip stops what the source was playing.
     virtual void setClip(ClipRef clip) = 0;
@@ -40,8 +40,8 @@ public:
 };
 
 // Copies clip, volume and loop flag (not the playing state): used when a
-// template object holding a source is instantiated.
-inline void copySourceSettings(const AudioSource& from, AudioSource& to) {
+// template object holding a voice is instantiated.
+inline void copyVoiceSettings(const AudioVoice& from, AudioVoice& to) {
     to.setClip(from.clip());
     to.setVolume(from.volume());
     to.setLoop(from.loop());
