@@ -1,7 +1,7 @@
 #include "game/core/game_data.h"
 
 #include "engine/authored_fields.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "game/core/authored/authored_types.h"
 #include "game/core/data/game_database.h"
 
