@@ -61,6 +61,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                         ->type_name("FILE")
                         ->needs(framesOpt);
     app.get_option("--headless")->excludes(shotOpt);
+    std::string report;
+    auto* reportOpt = app.add_option("--report", report,
+                                     "Write what the run ended with (scene, frames, game time, coins, buildings...) as JSON to FILE at exit")
+                          ->type_name("FILE");
 
     // CLI11 wants argv order without the program name, reversed.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -75,6 +79,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return result;
     }
     if (*framesOpt) o.frames = frames;
+    if (*reportOpt) o.report = report;
     if (*dataOpt) {
         if (dataDir.empty()) {
             result.exitCode = 2;

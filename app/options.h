@@ -19,6 +19,9 @@ struct AppOptions {
     int mapWorld = 1;
     // Write frame `frames` of the window as a PNG here, then exit (needs --frames).
     std::optional<std::string> screenshot;
+    // --report FILE.json: what the run ended with, written at exit (also on
+    // Esc, the window's close button and SIGTERM).
+    std::optional<std::string> report;
 };
 
 struct ParsedOptions {

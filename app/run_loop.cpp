@@ -8,6 +8,8 @@
 #include "app/asset_folder.h"
 #include "app/map_command.h"
 #include "app/feedback_services.h"
+#include "app/quit_signal.h"
+#include "app/run_report.h"
 #include "app/state_digest.h"
 #include "engine/scene_render/screen.h"
 #include "engine/ui/input.h"
@@ -50,13 +52,16 @@ HeadlessRun runHeadless(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     engine::InputState idle;  // nobody at the controls, on a screen of the default size
     idle.drawableSize = glm::ivec2(engine::Screen::kDefaultSize);
-    for (std::int64_t i = 0; i < run.frames; ++i) {
+    std::int64_t stepped = 0;
+    for (; stepped < run.frames && !quitSignalled(); ++stepped) {
         engine::feedInput(engine, idle);
         engine.step();
     }
+    run.frames = stepped;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.simulatedSeconds = engine.time().time();
     run.digest = stateDigest(engine);
+    if (!writeReportIfAsked(options, engine, run.frames)) run.exitCode = 1;
     return run;
 }
 
@@ -81,6 +86,11 @@ int startFirstScene(engine::Engine& engine, const AppOptions& options) {
     return 0;
 }
 
+bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, std::int64_t frames) {
+    if (!options.report) return true;
+    return writeRunReport(*options.report, buildRunReport(engine, RunFacts{frames}));
+}
+
 int runDataCheck(const AppOptions& options) {
     const auto folder = findAssetFolder(options.assetDir);
     const DataCheckReport report = checkGameData(folder);
@@ -98,6 +108,7 @@ int runGame(const AppOptions& options) {
     if (options.mapFile) return runMap(options);
     if (options.dataDir) engine::setDataFolderOverride(*options.dataDir);
 
+    installQuitSignals();
     int code = 0;
     const auto headless = [&options] {
         const HeadlessRun run = runHeadless(options);

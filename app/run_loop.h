@@ -39,3 +39,7 @@ bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options);
 // the first scene. Returns 0, or the exit code after printing why not (1: the
 // scene files are broken, 2: the scene is not part of the build).
 int startFirstScene(engine::Engine& engine, const AppOptions& options);
+
+// Writes the --report file when the options ask for one; false when it could
+// not be written (the reason is on stderr).
+bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, std::int64_t frames);

@@ -8,6 +8,7 @@
 
 #include "app/feedback_services.h"
 #include "app/frame_pacing.h"
+#include "app/quit_signal.h"
 #include "app/run_loop.h"
 #include "engine/engine.h"
 #include "game/core/game_scenes.h"
@@ -99,9 +100,10 @@ int runWindowed(const AppOptions& options) {
     PauseGate pause(FeedbackDevices::audio(), realClock);
     bool hadGamepad = false;
     int code = 0;
+    std::int64_t stepped = 0;
     for (std::int64_t n = 1;; ++n) {
         window->pollEvents(input);
-        if (input.quitRequested || input.wasPressed(engine::Key::Escape)) break;
+        if (input.quitRequested || input.wasPressed(engine::Key::Escape) || quitSignalled()) break;
         if (input.gamepad.connected != hadGamepad) {
             hadGamepad = input.gamepad.connected;
             haptics.refreshControllers();
@@ -111,6 +113,7 @@ int runWindowed(const AppOptions& options) {
         if (pause.shouldStep(input.paused && !capture)) {
             engine::feedInput(engine, input);
             engine.step();
+            ++stepped;
         } else {
             SDL_Delay(kPausedPollMilliseconds);
             --n;  // a paused loop is not a frame of the game
@@ -130,5 +133,6 @@ int runWindowed(const AppOptions& options) {
         window->present();
         if (options.frames && n >= *options.frames) break;
     }
+    if (!writeReportIfAsked(options, engine, stepped) && code == 0) code = 1;
     return code;
 }

@@ -1,0 +1,81 @@
+#include "app/run_report.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "game/core/enums.h"
+#include "game/core/game_manager.h"
+#include "game/world/building.h"
+#include "game/world/world_controller.h"
+
+namespace {
+
+void addEconomy(nlohmann::ordered_json& report) {
+    const GameManager* manager = GameManager::GetInstance();
+    if (!manager) {
+        report["coins"] = nullptr;
+        report["tokens"] = nullptr;
+        return;
+    }
+    report["coins"] = manager->GetCoinAmount();
+    // The live count: tokens carried in this run, saved or not.
+    report["tokens"] = manager->GetRadiationTokenAmount();
+}
+
+// Building id (as text: JSON keys are strings) to its saved state and level.
+void addBuildings(nlohmann::ordered_json& report) {
+    const WorldController* world = WorldController::GetInstance();
+    if (!world) {
+        report["buildings"] = nullptr;
+        return;
+    }
+    nlohmann::ordered_json buildings = nlohmann::ordered_json::object();
+    for (const auto& handle : world->allBuildings) {
+        const Building* building = handle.get();
+        if (!building) continue;
+        const std::int32_t id = building->GetBuildingId();
+        const BuildingStateData* state = world->GetBuildingStateData(id);
+        if (!state) continue;
+        buildings[std::to_string(id)] = {{"state", std::string(enumName(state->currentState))},
+                                         {"level", state->currentLevel}};
+    }
+    report["buildings"] = std::move(buildings);
+}
+
+}  // namespace
+
+nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
+    nlohmann::ordered_json report = nlohmann::ordered_json::object();
+    report["scene"] = engine.scenes().activeSceneIndex();
+    report["frames"] = facts.frames;
+    report["gameSeconds"] = engine.time().time();
+    addEconomy(report);
+    addBuildings(report);
+    return report;
+}
+
+bool writeRunReport(const std::string& path, const nlohmann::ordered_json& report) {
+    const std::filesystem::path target(path);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << report.dump(2) << '\n';
+        out.flush();
+        if (!out) {
+            std::fprintf(stderr, "Could not write the report %s.\n", path.c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::fprintf(stderr, "Could not write the report %s: %s\n", path.c_str(), error.message().c_str());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}

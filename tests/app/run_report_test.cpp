@@ -1,0 +1,115 @@
+// The --report file: written at the end of a run, from the game as it stands,
+// and also when the run is ended by a signal instead of its frame count.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/quit_signal.h"
+#include "app/run_loop.h"
+#include "engine/data_folder.h"
+#include "engine/statics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder_);
+        engine::setDataFolderOverride(folder_ / "data");
+    }
+    void TearDown() override {
+        engine::clearDataFolderOverride();
+        engine::resetStatics();
+        clearQuitSignal();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    nlohmann::json read(const fs::path& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
+    }
+    const fs::path folder_ = fs::temp_directory_path() / ("ps-report-" + std::to_string(::getpid()));
+};
+
+TEST_F(RunReportTest, HeadlessWorldRunReportsSceneTimeEconomyAndBuildings) {
+    AppOptions o;
+    o.headless = true;
+    o.scene = 3;
+    o.frames = 90;
+    o.report = (folder_ / "report.json").string();
+    ASSERT_EQ(runHeadless(o).exitCode, 0);
+
+    const nlohmann::json report = read(*o.report);
+    EXPECT_EQ(report.at("scene"), 3);
+    EXPECT_EQ(report.at("frames"), 90);
+    EXPECT_NEAR(report.at("gameSeconds").get<double>(), 1.5, 1e-6);
+    // Every building of world 1 is listed with a state name and a level.
+    const nlohmann::json& buildings = report.at("buildings");
+    ASSERT_TRUE(buildings.is_object());
+    EXPECT_FALSE(buildings.empty());
+    for (const auto& [id, building] : buildings.items()) {
+        EXPECT_FALSE(building.at("state").get<std::string>().empty()) << id;
+        EXPECT_GE(building.at("level").get<int>(), 1) << id;
+    }
+    EXPECT_FALSE(fs::exists(*o.report + ".tmp"));
+}
+
+TEST_F(RunReportTest, FirstSceneReportsTheEconomyAndNoBuildings) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.report = (folder_ / "report.json").string();
+    ASSERT_EQ(runHeadless(o).exitCode, 0);
+    const nlohmann::json report = read(*o.report);
+    EXPECT_EQ(report.at("scene"), 0);
+    EXPECT_EQ(report.at("coins"), 0);  // a fresh data folder
+    EXPECT_EQ(report.at("tokens"), 0);
+    EXPECT_TRUE(report.at("buildings").is_null());
+}
+
+TEST_F(RunReportTest, UnwritableReportIsAnErrorExit) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.report = (folder_ / "no-such-folder" / "report.json").string();
+    EXPECT_EQ(runHeadless(o).exitCode, 1);
+}
+
+// A long headless run ended by SIGTERM still writes its report, with the
+// frames it really stepped.
+TEST_F(RunReportTest, SigtermEndsTheRunAndWritesTheReport) {
+    const fs::path binary = fs::path(PS_BINARY_DIR) / "app" / "payload-siege";
+    ASSERT_TRUE(fs::exists(binary)) << binary;
+    const std::string report = (folder_ / "report.json").string();
+    const std::string data = (folder_ / "child-data").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(binary.c_str(), "payload-siege", "--headless", "--frames", "100000000", "--data-dir", data.c_str(),
+                "--report", report.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const nlohmann::json written = read(report);
+    const std::int64_t frames = written.at("frames");
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 100000000);
+    EXPECT_NEAR(written.at("gameSeconds").get<double>(), frames / 60.0, 1e-3);
+}
+
+}  // namespace
