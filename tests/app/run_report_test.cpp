@@ -15,7 +15,7 @@
 #include "app/quit_signal.h"
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 namespace {
 
