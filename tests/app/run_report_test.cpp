@@ -99,7 +99,13 @@ TEST_F(RunReportTest, SigtermEndsTheRunAndWritesTheReport) {
                 "--report", report.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The game manager writes the economy file at start-up on a fresh folder:
+    // once it is there the loop is running (a busy machine can take seconds).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(fs::path(data) / "economy.dat") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(::kill(child, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
