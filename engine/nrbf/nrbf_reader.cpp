@@ -1,5 +1,7 @@
 #include "engine/nrbf/nrbf_reader.h"
 
+#include "engine/nrbf/nrbf_text.h"
+
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -135,7 +137,7 @@ private:
                 const std::int32_t id = i32();
                 Object s;
                 s.kind = Object::Kind::String;
-                s.text = lps();
+                s.text = replaceInvalidUtf8(lps());
                 return {id, newObject(id, std::move(s))};
             }
             case RecordKind::BinaryArray: return readArray(depth);
@@ -182,9 +184,8 @@ private:
         if (type.binaryType == BinaryType::Primitive) {
             switch (type.primitive) {
                 case PrimitiveType::Boolean: {
-                    const std::uint8_t b = u8();
-                    if (b > 1) fail("bad boolean");
-                    return Value::boolean(b == 1);
+                    // The runtime reads any non-zero byte as true.
+                    return Value::boolean(u8() != 0);
                 }
                 case PrimitiveType::Int32: return Value::int32(i32());
                 case PrimitiveType::DateTime: return Value::dateTime(u64());

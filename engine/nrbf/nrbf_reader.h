@@ -25,6 +25,8 @@ struct ReadResult {
 // checked against the bytes left before anything is allocated, and every
 // failure (truncation, unknown record, duplicate id, dangling reference, bytes
 // after the end, limits) gives an empty graph with a reason. Never throws.
+// Read as the reference reader reads them: any non-zero boolean byte is true,
+// and string values have ill-formed UTF-8 replaced by U+FFFD.
 ReadResult readStream(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
 }  // namespace engine::nrbf

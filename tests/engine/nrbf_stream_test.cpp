@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/nrbf/nrbf_reader.h"
+#include "engine/nrbf/nrbf_text.h"
 #include "engine/nrbf/nrbf_writer.h"
 
 namespace {
@@ -124,6 +125,27 @@ TEST(NrbfReader, GarbageNeverCrashes) {
             for (int k = 0; k < 1 + round % 4; ++k) b[next() % b.size()] = static_cast<std::uint8_t>(next());
             (void)readStream(b);
         }
+    }
+}
+
+TEST(NrbfText, IllFormedUtf8IsReplacedPerMaximalSubpart) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct { const char* what; std::string in, out; } cases[] = {
+        {"well-formed, all lengths", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"lead byte without continuation", "x\xC3(", "x" + r + "("},
+        {"stray continuation bytes", "\x80\xBF", r + r},
+        {"overlong two-byte form", "\xC0\xAF", r + r},
+        {"overlong three-byte form", "\xE0\x80\xAF", r + r + r},
+        {"surrogate", "\xED\xA0\x80", r + r + r},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"truncated four-byte form at the end", "ok\xF0\x9F\x98", "ok" + r},
+        {"truncated then ASCII", "\xE2\x82" "A", r + "A"},
+        {"bytes that never start a sequence", "\xF5\xFF", r + r},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replaceInvalidUtf8(c.in), c.out) << c.what;
+        EXPECT_EQ(isValidUtf8(c.in), c.in == c.out) << c.what;
+        EXPECT_TRUE(isValidUtf8(replaceInvalidUtf8(c.in))) << c.what;
     }
 }
 

@@ -79,7 +79,7 @@ int check(const std::string& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"Inspect and write Payload Siege save files"};
     app.require_subcommand(1);
     std::string file, json, out, folder = ".";
@@ -94,4 +94,16 @@ int main(int argc, char** argv) {
     if (dumpCmd->parsed()) return dump(file);
     if (writeCmd->parsed()) return write(json, out);
     return check(folder);
+}
+
+// Whatever a file holds, the tool reports and exits; it never aborts.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "savetool: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "savetool: unexpected failure\n";
+    }
+    return 2;
 }

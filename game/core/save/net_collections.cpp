@@ -1,5 +1,6 @@
 #include "game/core/save/net_collections.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -28,6 +29,20 @@ std::int32_t hashPrimeAtLeast(std::int32_t min) {
     for (std::int32_t n = min | 1; n < std::numeric_limits<std::int32_t>::max(); n += 2)
         if (isPrime(n) && (n - 1) % 101 != 0) return n;  // the runtime skips primes that hash poorly
     return min;
+}
+
+std::int32_t grownBucketCount(std::int32_t count) {
+    if (count <= 0) return 0;
+    std::int32_t buckets = hashPrimeAtLeast(0);
+    while (buckets < count) buckets = hashPrimeAtLeast(2 * buckets);
+    return buckets;
+}
+
+std::int32_t maxPlausibleBucketCount(std::int32_t count) {
+    constexpr std::int32_t kLimit = 1 << 22;
+    std::int32_t buckets = std::max(grownBucketCount(count), hashPrimeAtLeast(0));
+    for (int step = 0; step < 2 && buckets < kLimit; ++step) buckets = hashPrimeAtLeast(2 * buckets);
+    return std::min(buckets, kLimit);
 }
 
 }  // namespace save

@@ -15,6 +15,13 @@ namespace save {
 
 // The base library's prime table for hash bucket counts.
 std::int32_t hashPrimeAtLeast(std::int32_t min);
+// The bucket count a dictionary reaches by adding `count` entries to an empty one.
+std::int32_t grownBucketCount(std::int32_t count);
+// The largest bucket count a file may bring for `count` entries: their own
+// growth and two steps more (entries removed after growing). Anything larger
+// cannot come from a dictionary that held these pairs and would make the
+// original runtime build a huge table, so it is rebuilt.
+std::int32_t maxPlausibleBucketCount(std::int32_t count);
 
 template <class K, class V>
 class NetDictionary {
@@ -38,11 +45,13 @@ public:
         return d;
     }
     // Rebuilds a dictionary read from a file: its table size (made prime as the
-    // runtime does), its pairs in order and its stored Version. False on a
-    // duplicate key.
+    // runtime does; one these pairs cannot have is replaced by the size adding
+    // them would give), its pairs in order and its stored Version. Nothing on
+    // a duplicate key.
     static std::optional<NetDictionary> restore(std::int32_t version, std::int32_t hashSize,
                                                 const std::vector<std::pair<K, V>>& pairs) {
-        NetDictionary d = withCapacity(hashSize);
+        const auto count = static_cast<std::int32_t>(pairs.size());
+        NetDictionary d = withCapacity(hashSize > maxPlausibleBucketCount(count) ? 0 : hashSize);
         for (const auto& [k, v] : pairs)
             if (!d.add(k, v)) return std::nullopt;
         d.version_ = version;

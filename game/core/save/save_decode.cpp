@@ -47,34 +47,40 @@ public:
         if (shortName(o->shape->name) != expected) fail("found " + o->shape->name + " where " + std::string(expected) + " belongs");
         return o;
     }
-    static const Value* member(const Object& o, std::string_view name) {
+    static const Value* find(const Object& o, std::string_view name) {
         for (std::size_t i = 0; i < o.shape->members.size(); ++i)
             if (o.shape->members[i].name == name) return &o.values[i];
-        return nullptr;  // a missing member keeps its zero value, as the runtime does
+        return nullptr;
     }
+    // The runtime would leave a missing member at its zero value; our writer
+    // never leaves one out, so a missing member is damage (a flipped bit in a
+    // name) and the file must not pass as sound.
+    static const Value* member(const Object& o, std::string_view name) {
+        const Value* v = find(o, name);
+        if (v == nullptr) fail(shortNameOf(o) + " has no member " + std::string(name));
+        return v;
+    }
+    static std::string shortNameOf(const Object& o) { return std::string(shortName(o.shape->name)); }
     static std::int32_t int32(const Object& o, std::string_view name) {
         const Value* v = member(o, name);
-        if (v == nullptr) return 0;
         if (v->kind != Value::Kind::Int32) fail("member " + std::string(name) + " is not an Int32");
         return v->asInt32();
     }
     static bool boolean(const Object& o, std::string_view name) {
         const Value* v = member(o, name);
-        if (v == nullptr) return false;
         if (v->kind == Value::Kind::Boolean || v->kind == Value::Kind::Int32) return v->bits != 0;
         fail("member " + std::string(name) + " is not a Boolean");
     }
     static engine::DateTime dateTime(const Object& o, std::string_view name) {
         const Value* v = member(o, name);
-        if (v == nullptr) return {};
         if (v->kind != Value::Kind::DateTime) fail("member " + std::string(name) + " is not a DateTime");
         const auto t = engine::DateTime::fromRaw(v->bits);
         if (!t) fail("date-time out of range");
         return *t;
     }
-    std::string string(const Object& o, std::string_view name) const {
+    NetString string(const Object& o, std::string_view name) const {
         const Value* v = member(o, name);
-        if (v == nullptr || v->kind == Value::Kind::Null) return {};
+        if (v->kind == Value::Kind::Null) return NetString::null();
         const Object* s = graph_.get(*v);
         if (s == nullptr || s->kind != Object::Kind::String) fail("member " + std::string(name) + " is not a string");
         return s->text;
@@ -99,7 +105,7 @@ public:
         const Object* o = classObject(v, "WeaponSaveData");
         if (o == nullptr) fail("null weapon data");
         out = {};
-        if (const Value* rank = member(*o, "rank")) item(*rank, out.rank);
+        item(*member(*o, "rank"), out.rank);
         out.weaponLevel = int32(*o, "weaponLevel");
     }
     void item(const Value& v, BuildingStateData& out) {
@@ -108,22 +114,26 @@ public:
         if (o == nullptr) fail("null building state");
         out = {};
         out.currentLevel = int32(*o, "currentLevel");
-        if (const Value* state = member(*o, "currentState")) item(*state, out.currentState);
+        item(*member(*o, "currentState"), out.currentState);
         out.paidUnlockAmount = dictionary<ITEM_TYPE, std::int32_t>(member(*o, "paidUnlockAmount"));
         out.paidUpgradeAmount = dictionary<ITEM_TYPE, std::int32_t>(member(*o, "paidUpgradeAmount"));
-        if (const Value* style = member(*o, "visualStyle")) item(*style, out.visualStyle);
+        item(*member(*o, "visualStyle"), out.visualStyle);
     }
 
+    // Our writer never stores a null dictionary or list; one in a file is damage.
     template <class K, class V> NetDictionary<K, V> dictionary(const Value* field) {
-        if (field == nullptr) return {};
         Scope scope(*this, *field);
         const Object* d = classObject(*field, "Dictionary`2");
-        if (d == nullptr) return {};
+        if (d == nullptr) fail("null dictionary");
         const std::int32_t version = int32(*d, "Version");
         const std::int32_t hashSize = int32(*d, "HashSize");
         if (hashSize < 0) fail("negative HashSize");
         std::vector<std::pair<K, V>> pairs;
-        if (const Value* kvp = member(*d, "KeyValuePairs"); kvp != nullptr && kvp->kind != Value::Kind::Null) {
+        const Value* kvp = find(*d, "KeyValuePairs");
+        // Only a dictionary that never held an entry (HashSize 0) goes without its pairs.
+        if ((kvp == nullptr || kvp->kind == Value::Kind::Null) && hashSize != 0)
+            fail("dictionary with HashSize " + std::to_string(hashSize) + " but no KeyValuePairs");
+        if (kvp != nullptr && kvp->kind != Value::Kind::Null) {
             Scope arrayScope(*this, *kvp);
             const Object* array = graph_.get(*kvp);
             if (array == nullptr || array->kind != Object::Kind::Array) fail("KeyValuePairs is not an array");
@@ -149,25 +159,25 @@ public:
     Chest chest(const Value& v) {
         Scope scope(*this, v);
         const Object* o = classObject(v, "Chest");
+        if (o == nullptr) fail("null chest");
         Chest c;
         c.chestId = string(*o, "chestId");
         c.slotId = int32(*o, "slotId");
-        if (const Value* type = member(*o, "chestType")) item(*type, c.chestType);
+        item(*member(*o, "chestType"), c.chestType);
         c.isInstantOpenChest = boolean(*o, "isInstantOpenChest");
         RecordAccess::started(c) = boolean(*o, "hasChestStartedOpenning");
         RecordAccess::openTime(c) = dateTime(*o, "openTime");
         return c;
     }
     NetList<Chest> chestList(const Value* field) {
-        if (field == nullptr) return {};
         Scope scope(*this, *field);
         const Object* l = classObject(*field, "List`1");
-        if (l == nullptr) return {};
+        if (l == nullptr) fail("null chest list");
         const std::int32_t size = int32(*l, "_size");
         const std::int32_t version = int32(*l, "_version");
         std::vector<Chest> chests;
         std::int32_t capacity = 0;
-        if (const Value* items = member(*l, "_items"); items != nullptr && items->kind != Value::Kind::Null) {
+        if (const Value* items = member(*l, "_items"); items->kind != Value::Kind::Null) {
             Scope arrayScope(*this, *items);
             const Object* array = graph_.get(*items);
             if (array == nullptr || array->kind != Object::Kind::Array) fail("_items is not an array");
@@ -176,7 +186,7 @@ public:
             if (size < 0 || size > capacity) fail("_size outside the array");
             for (std::int32_t i = 0; i < size; ++i) {
                 const Value& element = array->values[static_cast<std::size_t>(i)];
-                if (element.kind == Value::Kind::Null) continue;  // a null chest is dropped
+                if (element.kind == Value::Kind::Null) fail("null chest inside the list's count");
                 chests.push_back(chest(element));
             }
         } else if (size != 0) {

@@ -63,10 +63,11 @@ public:
         o.values = std::move(values);
         return Value::ref(graph_.add(std::move(o)));
     }
-    Value string(const std::string& text) {
+    Value string(const NetString& text) {
+        if (text.isNull()) return Value::null();
         Object o;
         o.kind = Object::Kind::String;
-        o.text = text;
+        o.text = text.str();
         return Value::ref(graph_.add(std::move(o)));
     }
     Value array(TypeRef element, std::vector<Value> elements) {

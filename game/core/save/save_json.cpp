@@ -17,6 +17,7 @@ using json = nlohmann::json;
 
 // ---- to JSON ----
 ojson out(std::int32_t v) { return v; }
+ojson out(const NetString& v) { return v.isNull() ? ojson(nullptr) : ojson(v.str()); }
 template <class E> requires std::is_enum_v<E> ojson out(E v) {
     const auto name = enumName(v);
     if (name.empty()) return toInt(v);  // an undeclared number is shown as the number
@@ -44,7 +45,7 @@ template <class K, class V> ojson out(const NetDictionary<K, V>& d) {
             {"entries", entries}};
 }
 ojson out(const Chest& c) {
-    return {{"chestId", c.chestId},
+    return {{"chestId", out(c.chestId)},
             {"slotId", c.slotId},
             {"chestType", out(c.chestType)},
             {"isInstantOpenChest", c.isInstantOpenChest},
@@ -60,7 +61,7 @@ ojson fields(const EconomyData& r) {
             {"playerFragment", r.playerFragment}, {"weaponFragment", r.weaponFragment}};
 }
 ojson fields(const PlayerData& r) {
-    return {{"playerName", r.playerName},         {"currentXpLevel", r.currentXpLevel},
+    return {{"playerName", out(r.playerName)},         {"currentXpLevel", r.currentXpLevel},
             {"xp", r.xp},                         {"upgradeLevel", r.upgradeLevel},
             {"currentWeaponId", r.currentWeaponId}, {"currentWorldId", r.currentWorldId},
             {"currentAreaId", r.currentAreaId},   {"unlockedWeaponData", out(r.GetUnlockedWeaponData())}};
@@ -104,8 +105,8 @@ void in(const json& j, const std::string& path, bool& v) {
     if (!j.is_boolean()) bad(path, "expected true or false");
     v = j.get<bool>();
 }
-void in(const json& j, const std::string& path, std::string& v) {
-    if (j.is_null()) v.clear();
+void in(const json& j, const std::string& path, NetString& v) {
+    if (j.is_null()) v = NetString::null();
     else if (j.is_string()) v = j.get<std::string>();
     else bad(path, "expected a string or null");
 }

@@ -8,6 +8,7 @@
 #include "engine/date_time.h"
 #include "game/core/enums.h"
 #include "game/core/save/net_collections.h"
+#include "game/core/save/net_string.h"
 
 namespace save {
 struct RecordAccess;
@@ -54,7 +55,7 @@ using WeaponDictionary = save::NetDictionary<std::int32_t, WeaponSaveData>;
 
 class PlayerData {
 public:
-    std::string playerName;
+    save::NetString playerName;  // may be null in a file; kept null
     std::int32_t currentXpLevel = 1;
     std::int32_t xp = 0;
     std::int32_t upgradeLevel = 1;
@@ -99,13 +100,13 @@ private:
 
 class Chest {
 public:
-    std::string chestId;
+    save::NetString chestId;
     std::int32_t slotId = 0;
     CHEST_TYPE chestType = CHEST_TYPE::SMALL;
     bool isInstantOpenChest = false;
 
     Chest() = default;
-    Chest(std::string id, std::int32_t sId, CHEST_TYPE cType, bool instantOpen)
+    Chest(save::NetString id, std::int32_t sId, CHEST_TYPE cType, bool instantOpen)
         : chestId(std::move(id)), slotId(sId), chestType(cType), isInstantOpenChest(instantOpen) {}
 
     void StartChestUnlocking();

@@ -3,6 +3,7 @@
 // file that loaded cleanly, and recovery from damaged files.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,11 @@ public:
     template <class R> bool save(const R& record);
 
     // The stored record, range-checked (the file itself is not rewritten for
-    // that). A sound file is copied to NAME.bak. A file that cannot be read as
-    // the record is moved aside to NAME.corrupt-<time> and the backup is tried
-    // (and put back in place when sound); a missing file with a sound backup
-    // is restored from it too. Nothing when neither gives a record: the
-    // caller then saves its defaults.
+    // that). A sound file is copied to NAME.bak. A file that is present but
+    // cannot be read as the record is moved aside to NAME.corrupt-<time> and
+    // the backup is used (and put back in place). Nothing when the file is
+    // missing or neither gives a record: the caller then saves its defaults.
+    // Each damaged file gets one line on stderr saying what was done.
     template <class R> std::optional<R> load();
     // The stored record, or `makeDefault()` saved at once.
     template <class R, class MakeDefault> R loadOrCreate(MakeDefault makeDefault) {
@@ -54,7 +55,12 @@ public:
     std::string pathOf(std::string_view name) const { return folder_ + "/" + std::string(name); }
 
 private:
-    void moveAside(const std::string& name);
+    // Renames the file to a fresh NAME.corrupt-<time> and keeps the three
+    // newest such copies. False, with the reason, when the rename fails.
+    bool moveAside(const std::string& name, std::string& target, std::string& error);
+    template <class R> void recoverDamaged(const std::string& name, const std::string& why, std::optional<R>& record);
+    // Damaged files not yet set aside; the next save of each sets it aside first.
+    std::set<std::string> pendingAside_;
 
     std::string folder_;
     engine::FileSystem& fs_;

@@ -59,9 +59,10 @@ std::vector<std::string> validateRecord(EconomyData& r) {
 std::vector<std::string> validateRecord(PlayerData& r) {
     std::vector<std::string> log;
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (r.playerName.empty()) {
+    // A null name stays null (the original game stores one as it is); an empty one gets a name.
+    if (!r.playerName.isNull() && r.playerName.empty()) {
         r.playerName = PlayerData().playerName;
-        log.push_back("empty player name -> " + r.playerName);
+        log.push_back("empty player name -> " + r.playerName.str());
     }
     clampInto(r.currentXpLevel, 1, kMax, "currentXpLevel", log);
     clampInto(r.xp, 0, kMax, "xp", log);

@@ -90,26 +90,28 @@ TEST(SaveDecode, WrongRecordsAndBrokenStructureAreRefused) {
     EXPECT_NE(error.find("duplicate key"), std::string::npos) << error;
 }
 
-TEST(SaveDecode, MissingMembersAndNullsGiveEmptyDefaults) {
+TEST(SaveDecode, NullNameStaysNullAndWritesTheReferenceBytes) {
+    // The reference writes a null name as ObjectNull and numbers every later object one lower.
     auto graph = *engine::nrbf::readStream(readBytes(kFixtureDir + "player-default.dat")).graph;
-    auto& root = graph.objects[graph.root];
-    ClassShape shape = *root.shape;
-    shape.members.pop_back();  // no unlockedWeaponData member at all
-    root.values.pop_back();
-    root.values[0] = engine::nrbf::Value::null();  // null player name
-    root.shape = std::make_shared<const ClassShape>(shape);
-    auto record = save::decode<PlayerData>(engine::nrbf::writeStream(graph));
+    graph.objects[graph.root].values[0] = engine::nrbf::Value::null();
+    const auto bytes = engine::nrbf::writeStream(graph);
+    auto record = save::decode<PlayerData>(bytes);
     ASSERT_TRUE(record);
-    EXPECT_TRUE(record->GetUnlockedWeaponData().empty());
-    EXPECT_EQ(record->playerName, "");
-    save::validateRecord(*record);
-    EXPECT_EQ(record->playerName.rfind("Player-", 0), 0u);
+    EXPECT_TRUE(record->playerName.isNull());
+    EXPECT_TRUE(save::validateRecord(*record).empty());
+    EXPECT_TRUE(record->playerName.isNull());
+    EXPECT_EQ(save::encode(*record, kReferenceLibrary), bytes);
+    const auto json = save::toJson(*record);
+    EXPECT_TRUE(json["fields"]["playerName"].is_null());
+    EXPECT_EQ(save::encodeAny(save::fromJson(nlohmann::json(json)), kReferenceLibrary), bytes);
 }
 
 TEST(SaveDecode, OddBucketCountsKeepTheEntries) {
     // The original runtime silently drops the pairs of a dictionary stored
     // with HashSize 0; we keep them and size the table as adding them would.
-    const struct { std::int32_t stored, loaded; } cases[] = {{0, 7}, {4, 7}, {3, 7}, {37, 37}};
+    // A count no dictionary of these pairs can have (the runtime would build a
+    // table that large) is rebuilt, so what we write back loads anywhere.
+    const struct { std::int32_t stored, loaded; } cases[] = {{0, 7}, {4, 7}, {3, 7}, {37, 37}, {38, 7}, {2'000'000'000, 7}};
     for (const auto& c : cases) {
         auto graph = *engine::nrbf::readStream(readBytes(kFixtureDir + "skilltree-entries.dat")).graph;
         for (auto& o : graph.objects)
@@ -122,6 +124,9 @@ TEST(SaveDecode, OddBucketCountsKeepTheEntries) {
         EXPECT_EQ(attributes.bucketCount(), c.loaded) << c.stored;
         EXPECT_EQ(attributes.version(), 6);
         EXPECT_EQ(record->GetStillAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE::DRONE_DAMAGE), 4);
+        const auto again = save::decode<SkillTreeSavedData>(save::encode(*record));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(save::RecordAccess::attributes(*again).bucketCount(), c.loaded);
     }
 }
 

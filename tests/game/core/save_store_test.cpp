@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -89,7 +90,7 @@ TEST(SaveStore, FreshFolderGetsTheSixDefaultsInOrder) {
     // Loading them again backs each one up and changes nothing else.
     const auto player = store.load<PlayerData>();
     ASSERT_TRUE(player);
-    EXPECT_EQ(player->playerName.rfind("Player-", 0), 0u);
+    EXPECT_EQ(player->playerName.str().rfind("Player-", 0), 0u);
     EXPECT_TRUE(fs::exists(dir.path() + "/playerdata.dat.bak"));
     for (const auto name : save::allFileNames()) {
         if (name == "buildingData.dat") EXPECT_EQ(save::checkFile(store, name), save::FileHealth::Missing);
@@ -156,41 +157,171 @@ TEST(SaveStore, DamagedFileIsMovedAsideAndTheBackupTakesOver) {
     }
 }
 
-TEST(SaveStore, MissingFileWithABackupIsRestored) {
+TEST(SaveStore, MissingFileMeansDefaultsEvenWithABackupLeft) {
+    // Deleting the files to start over must not bring the old progress back.
     TempFolder dir;
     SaveStore store(dir.path());
     store.setFlush(false);
     store.save(coins(9));
     ASSERT_TRUE(store.load<EconomyData>());
     fs::remove(dir.path() + "/economy.dat");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(store.load<EconomyData>(), coins(9));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("restored"), std::string::npos);
-    EXPECT_EQ(store.check<EconomyData>(), save::FileHealth::Sound);
-    store.remove<EconomyData>();  // deliberate removal takes the backup too
     EXPECT_FALSE(store.load<EconomyData>());
+    EXPECT_EQ(store.loadOrCreate<EconomyData>([] { return coins(0); }), coins(0));
+    EXPECT_EQ(store.load<EconomyData>(), coins(0));
+    store.remove<EconomyData>();  // deliberate removal takes the backup too
+    EXPECT_TRUE(dir.names().empty());
 }
 
-TEST(SaveStore, DamagedWithoutBackupGivesDefaultsAndKeepsThreeCorruptFiles) {
+std::vector<std::uint8_t> readFile(const std::string& path) { return save_test::readBytes(path); }
+
+// A one-bit change in the last letter of the first occurrence of `text`.
+std::vector<std::uint8_t> flipIn(std::vector<std::uint8_t> bytes, std::string_view text) {
+    const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    EXPECT_NE(at, bytes.end()) << text;
+    if (at != bytes.end()) *(at + static_cast<std::ptrdiff_t>(text.size()) - 1) ^= 1;
+    return bytes;
+}
+
+template <class R>
+void expectBackupTakesOver(const std::string& what, const R& good, std::vector<std::uint8_t> damaged) {
+    SCOPED_TRACE(what);
+    TempFolder dir;
+    SaveStore store(dir.path());
+    store.setFlush(false);
+    ASSERT_TRUE(store.save(good));
+    ASSERT_TRUE(store.load<R>());  // sound: it becomes the backup
+    const std::string name(save::fileNameOf<R>());
+    const auto goodBytes = readFile(dir.path() + "/" + name);
+    ASSERT_NE(damaged, goodBytes);
+    dir.write(name, damaged);
+    EXPECT_EQ(store.check<R>(), save::FileHealth::Damaged);
+    testing::internal::CaptureStderr();
+    const auto loaded = store.load<R>();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(*loaded == good);
+    EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+    EXPECT_NE(said.find("restored from its backup"), std::string::npos) << said;
+    EXPECT_EQ(readFile(dir.path() + "/" + name + ".bak"), goodBytes);  // never replaced by the damaged file
+    EXPECT_EQ(readFile(dir.path() + "/" + name), goodBytes);
+    const auto names = dir.names();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[2].rfind(name + ".corrupt-", 0), 0u) << names[2];
+    EXPECT_EQ(readFile(dir.path() + "/" + names[2]), damaged);
+}
+
+TEST(SaveStore, DamageInOnePlaceUsesTheBackupAndNeverReplacesIt) {
+    PlayerData player;
+    player.playerName = "Ada";
+    player.GetUnlockedWeaponData().set(3, WeaponSaveData(WEAPON_RANK::EPIC, 9));
+    SkillTreeSavedData skills;
+    skills.UpdateSkillTreeLevel(SKILL_TREE_TYPE::PAYLOAD);
+    ChestData chests;
+    chests.AddNewChest(Chest("a", 0, CHEST_TYPE::LARGE, false));
+    chests.GetAllChests()[0].StartChestUnlocking();
+    GameMetaData meta;
+    meta.NotificationIdDict.set(NotificationType::GAME_SIX_HOUR, 12);
+    BuildingStateData::PaidAmounts paid;
+    paid.set(ITEM_TYPE::COIN, 150);
+    BuildingDictionary buildings;
+    buildings.add(1, BuildingStateData(2, BUILDING_UNLOCK_STATE::OPEN, paid, paid, VisualStyle::Regular));
+    const BuildingSavedData building(buildings);
+    const EconomyData economy(1234, 5, 6, 7);
+
+    // A flipped bit in a member name once loaded as "sound" with that value 0.
+    expectBackupTakesOver("coin count's name", economy, flipIn(save::encode(economy), "coinCount"));
+    expectBackupTakesOver("a switch's name", PreferenceData(false, true, false),
+                          flipIn(save::encode(PreferenceData(false, true, false)), "isSfxOn"));
+    expectBackupTakesOver("weapon dictionary's name", player, flipIn(save::encode(player), "unlockedWeaponData"));
+    expectBackupTakesOver("weapon level's name", player, flipIn(save::encode(player), "weaponLevel"));
+    // No pair array but a non-zero bucket count: the entries are gone, not empty.
+    expectBackupTakesOver("skill pairs' name", skills, flipIn(save::encode(skills), "KeyValuePairs"));
+    expectBackupTakesOver("chest's started flag", chests, flipIn(save::encode(chests), "hasChestStartedOpenning"));
+    expectBackupTakesOver("list count's name", chests, flipIn(save::encode(chests), "_size"));
+    expectBackupTakesOver("notification time's name", meta, flipIn(save::encode(meta), "SixHourNotificationTime"));
+    expectBackupTakesOver("paid upgrade's name", building, flipIn(save::encode(building), "paidUpgradeAmount"));
+    auto truncated = save::encode(economy);
+    truncated.pop_back();
+    expectBackupTakesOver("last byte cut", economy, truncated);
+}
+
+TEST(SaveStore, OddButUnambiguousValuesLoadAsSound) {
+    TempFolder dir;
+    SaveStore store(dir.path());
+    store.setFlush(false);
+    auto bytes = save::encode(PreferenceData(false, true, false));
+    bytes[bytes.size() - 4] = 0x02;  // isBgmOn: any non-zero byte is true
+    dir.write("preference.dat", bytes);
+    EXPECT_EQ(store.load<PreferenceData>(), PreferenceData(true, true, false));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"preference.dat", "preference.dat.bak"}));
+}
+
+TEST(SaveStore, DamagedWithoutBackupGivesDefaultsAndKeepsTheThreeNewestCopies) {
     TempFolder dir;
     SaveStore store(dir.path());
     store.setFlush(false);
     const auto start = *engine::DateTime::fromCivil(2024, 5, 17, 14, 30, 0, engine::DateTimeKind::Local);
-    int step = 0;
-    engine::DateTime::setClock([&] { return start.addSeconds(step / 2); });  // two damages per second
+    engine::DateTime now = start;
+    engine::DateTime::setClock([&now] { return now; });
     testing::internal::CaptureStderr();
-    for (step = 0; step < 6; ++step) {
+    // Five damaged files within one second, then one after the clock went back an hour.
+    for (int step = 0; step < 6; ++step) {
+        if (step == 5) now = start.addSeconds(-3600);
         dir.write("chestData.dat", {0x00, static_cast<std::uint8_t>(step)});
         const ChestData chests = store.loadOrCreate<ChestData>([] { return ChestData(); });
         EXPECT_EQ(chests.GetAllChests().size(), 0);
         fs::remove(dir.path() + "/chestData.dat.bak");
     }
-    testing::internal::GetCapturedStderr();
+    const std::string said = testing::internal::GetCapturedStderr();
     engine::DateTime::resetClock();
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"chestData.dat", "chestData.dat.corrupt-20240517-143001-2",
-                                                     "chestData.dat.corrupt-20240517-143002",
-                                                     "chestData.dat.corrupt-20240517-143002-2"}));
+    EXPECT_NE(said.find("defaults are used"), std::string::npos) << said;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"chestData.dat", "chestData.dat.corrupt-20240517-143000-004",
+                                                     "chestData.dat.corrupt-20240517-143000-005",
+                                                     "chestData.dat.corrupt-20240517-143000-006"}));
+    EXPECT_EQ(readFile(dir.path() + "/chestData.dat.corrupt-20240517-143000-006"), (std::vector<std::uint8_t>{0x00, 5}));
     EXPECT_EQ(store.check<ChestData>(), save::FileHealth::Sound);
+}
+
+TEST(SaveStore, ReadOnlyFolderOrFullDiskIsSaidAndTheNextSaveTriesAgain) {
+    const struct { const char* what; int failWrite, failRename; const char* says; } cases[] = {
+        {"read-only folder: cannot move aside", 0, 1, "could not be moved aside"},
+        {"full disk: cannot put the backup back", 1, 0, "could not be restored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        FaultyFileSystem files;
+        SaveStore store(dir.path(), files);
+        store.setFlush(false);
+        ASSERT_TRUE(store.save(coins(5)));
+        ASSERT_TRUE(store.load<EconomyData>());
+        const std::vector<std::uint8_t> damaged = {0x00, 0x01};
+        dir.write("economy.dat", damaged);
+        files.writes = files.renames = 0;
+        files.failWriteAt = c.failWrite;
+        files.failRenameAt = c.failRename;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(store.load<EconomyData>(), coins(5));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("next save tries again"), std::string::npos) << said;
+        // Nothing lost: the damaged file is still in place and a restart still finds the backup.
+        EXPECT_EQ(readFile(dir.path() + "/economy.dat"), damaged);
+        {
+            SaveStore restarted(dir.path());
+            restarted.setFlush(false);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(restarted.check<EconomyData>(), save::FileHealth::Damaged);
+            testing::internal::GetCapturedStderr();
+        }
+        files.failWriteAt = files.failRenameAt = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(store.save(coins(6)));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("moved aside"), std::string::npos);
+        const auto names = dir.names();
+        EXPECT_EQ(names.size(), 3u);  // the file, its backup and the damaged copy
+        EXPECT_EQ(store.load<EconomyData>(), coins(6));
+    }
 }
 
 TEST(SaveStore, KilledMidSaveLeavesTheOldOrTheNewRecord) {

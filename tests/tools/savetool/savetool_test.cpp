@@ -85,4 +85,23 @@ TEST_F(Savetool, BadInputGetsAClearMessageAndFailure) {
     EXPECT_FALSE(fs::exists(dir / "x.dat"));
 }
 
+TEST_F(Savetool, GameDumpAndCheckAgreeOnIllFormedText) {
+    // A name with a stray byte, an overlong form and a surrogate: dump must not
+    // abort on it, and shows what the game loads.
+    PlayerData player;
+    player.playerName = std::string("P\xC3(\xC0\xAF\xED\xA0\x80");
+    const std::string file = (dir / "playerdata.dat").string();
+    std::ofstream(file, std::ios::binary) << std::string(reinterpret_cast<const char*>(save::encode(player).data()),
+                                                        save::encode(player).size());
+    const auto loaded = save::decode<PlayerData>(readBytes(file));
+    ASSERT_TRUE(loaded);
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(loaded->playerName, "P" + r + "(" + r + r + r + r + r);
+    const ToolRun d = run("dump " + file);
+    ASSERT_EQ(d.exitCode, 0) << d.out;
+    EXPECT_EQ(nlohmann::json::parse(d.out)["fields"]["playerName"], loaded->playerName.str());
+    const ToolRun c = run("check " + dir.string());
+    EXPECT_NE(c.out.find("playerdata.dat: sound"), std::string::npos) << c.out;
+}
+
 }  // namespace
