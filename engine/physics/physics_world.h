@@ -129,6 +129,13 @@ public:
     // The point of the collider nearest to p (p itself inside it, or when the
     // collider is gone).
     glm::vec3 closestPoint(ColliderId id, glm::vec3 p);
+    // The static solids near a box: colliders that take part, are not
+    // triggers, ride on no body, have a layer in the mask and whose bounds
+    // meet `box`; in slot order, `out` cleared first. Read through the ground
+    // grid (plus the colliders changed since the last step), so the cost
+    // follows what is near the box, not the size of the world. Character
+    // movers slide along these.
+    void staticSolidsNear(const Aabb& box, LayerMask mask, std::vector<ColliderId>& out);
 
     // Contacts alive after the last step, as (lower slot, higher slot), in
     // slot order. Two lists never hold a dead collider at the same time as
