@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 
 using namespace engine;
 
