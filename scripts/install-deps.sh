@@ -8,6 +8,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev libegl-dev
+  # The desktop session test: a private X server, a window manager, keys and
+  # mouse from outside, window geometry and screenshots of the screen.
+  xvfb openbox xdotool x11-utils imagemagick
 )
 # The fuzz target is built with clang's libFuzzer.
 if [[ "${PS_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang); fi
