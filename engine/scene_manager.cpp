@@ -8,6 +8,11 @@ void SceneManager::registerScene(int buildIndex, std::string name, SceneBuilder 
     scenes_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
+void SceneManager::setPersistentPrelude(int ownerIndex, SceneBuilder builder) {
+    preludeOwner_ = ownerIndex;
+    prelude_ = std::move(builder);
+}
+
 std::string_view SceneManager::sceneName(int buildIndex) const {
     auto it = scenes_.find(buildIndex);
     return it == scenes_.end() ? std::string_view{} : std::string_view(it->second.name);
@@ -63,6 +68,15 @@ void SceneManager::swapTo(int buildIndex) {
     auto it = scenes_.find(buildIndex);
     if (it == scenes_.end()) return;
     swapping_ = true;
+    if (!firstSwapDone_) {
+        firstSwapDone_ = true;
+        if (prelude_ && buildIndex != preludeOwner_) {
+            SceneBuilder prelude = prelude_;
+            engine_.beginBatch();
+            prelude(engine_);
+            engine_.endBatch();
+        }
+    }
     engine_.unloadSceneObjects();
     active_ = buildIndex;
     SceneBuilder builder = it->second.builder;  // the builder may register scenes

@@ -46,6 +46,12 @@ public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
     void registerScene(int buildIndex, std::string name, SceneBuilder builder);
+    // The persistent objects that every start needs (the first scene's
+    // managers, which load the saves): when the first scene loaded is not
+    // `ownerIndex` (whose own builder makes them), `builder` runs once before
+    // it, in a batch of its own, and whatever it built that did not mark
+    // itself persistent is unloaded again at once.
+    void setPersistentPrelude(int ownerIndex, SceneBuilder builder);
     bool hasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
     std::string_view sceneName(int buildIndex) const;
 
@@ -83,6 +89,9 @@ private:
     bool swapping_ = false;
     int loadFrames_ = 2;
     SceneLoad async_;
+    SceneBuilder prelude_;
+    int preludeOwner_ = -1;
+    bool firstSwapDone_ = false;
 };
 
 }  // namespace engine

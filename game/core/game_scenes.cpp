@@ -9,6 +9,10 @@
 #include "game/core/game_data.h"
 #include "game/core/start_up_showcase.h"
 
+namespace {
+constexpr int kFirstSceneIndex = 0;
+}  // namespace
+
 std::filesystem::path defaultAssetFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -34,9 +38,18 @@ void registerGameScenes(engine::Engine& engine, const std::filesystem::path& ass
 
     for (TemplateFile& t : content.templates) engine::templates().add(t.id, std::move(t.root));
     for (const auto& scene : content.scenes) {
+        // Whatever scene a run starts in, the first scene's persistent
+        // objects come first: the game manager loads the saves and the save
+        // store gets its folder before a world is built.
+        if (scene->buildIndex == kFirstSceneIndex) {
+            engine.scenes().setPersistentPrelude(kFirstSceneIndex, [scene](engine::Engine& e) {
+                engine::TreeBuilder builder(e, engine::templates());
+                builder.buildScene(scene->objects);
+            });
+        }
         // The files were checked above with these same templates, so the
         // build finds nothing new to report.
-        const bool showcase = withStartUpShowcase && scene->buildIndex == 0;
+        const bool showcase = withStartUpShowcase && scene->buildIndex == kFirstSceneIndex;
         engine.scenes().registerScene(scene->buildIndex, scene->name, [scene, showcase](engine::Engine& e) {
             engine::TreeBuilder builder(e, engine::templates());
             builder.buildScene(scene->objects);
