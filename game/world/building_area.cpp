@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/tutorials/tutorial_manager_link.h"
@@ -99,6 +101,45 @@ void BuildingArea::DoItemDropEffect() {
     tweens.sequence()
         .append(engine::tweenScale(tweens, border->transform(), 1.5f, 0.15f))
         .append(engine::tweenScale(tweens, border->transform(), 1.2f, 0.15f));
+}
+
+bool IsPlayerCollider(const engine::Collider& collider) {
+    if (collider.gameObject().compareTag(kPlayerTag)) return true;
+    const engine::Rigidbody* body = collider.attachedRigidbody();
+    return body != nullptr && body->gameObject().compareTag(kPlayerTag);
+}
+
+void BuildingArea::ForgetGonePlayerColliders() {
+    std::erase_if(playerColliders, [](const engine::Handle<engine::Collider>& h) {
+        const engine::Collider* c = h.get();
+        return c == nullptr || !c->physicsId();
+    });
+}
+
+bool BuildingArea::IsPlayerOnPad() const {
+    return std::any_of(playerColliders.begin(), playerColliders.end(), [](const engine::Handle<engine::Collider>& h) {
+        const engine::Collider* c = h.get();
+        return c != nullptr && c->physicsId();
+    });
+}
+
+void BuildingArea::onTriggerEnter(engine::Collider& other) {
+    if (!IsPlayerCollider(other)) return;
+    ForgetGonePlayerColliders();
+    const bool first = playerColliders.empty();
+    if (std::none_of(playerColliders.begin(), playerColliders.end(),
+                     [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; }))
+        playerColliders.emplace_back(&other);
+    if (first) OnPlayerEnter();
+}
+
+void BuildingArea::onTriggerExit(engine::Collider& other) {
+    const auto it = std::find_if(playerColliders.begin(), playerColliders.end(),
+                                 [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; });
+    if (it == playerColliders.end()) return;
+    playerColliders.erase(it);
+    ForgetGonePlayerColliders();
+    if (playerColliders.empty()) OnPlayerExit();
 }
 
 void BuildingArea::OnPlayerEnter() {

@@ -13,8 +13,19 @@
 #include "game/core/enums.h"
 #include "game/world/pad_visuals.h"
 
+namespace engine {
+class Collider;
+}
+
 class Area;
 class Building;
+
+// The tag of the hero's object: the pads react to colliders carrying it.
+inline constexpr const char* kPlayerTag = "Player";
+
+// Whether a collider belongs to the hero: its object, or the object of the
+// body it rides on, carries the tag "Player".
+bool IsPlayerCollider(const engine::Collider& collider);
 
 struct AreaTextsByItem {
     ITEM_TYPE itemType = ITEM_TYPE::COIN;
@@ -52,15 +63,23 @@ public:
     // The caller activates the pad object first.
     void TurnAreaOn();
     void TurnAreaOff();
-    // The hero's trigger contact (the physics bridge calls these for the
-    // collider tagged "Player").
+    // The physics bridge's trigger calls: a hero collider coming onto the
+    // pad runs OnPlayerEnter, the last one leaving OnPlayerExit (the hero may
+    // carry several colliders; one that stops taking part without an exit,
+    // when the hero dies or is pooled, no longer counts).
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+    // The border's pulse as the hero comes on and goes off.
     void OnPlayerEnter();
     void OnPlayerExit();
+    bool IsPlayerOnPad() const;
 
     BUILDING_AREA_TYPE GetBuildingAreaType() const { return areaType; }
     Building* GetParentBuilding() const { return parentBuilding.get(); }
 
 private:
+    void ForgetGonePlayerColliders();
     void StartFight();
+    std::vector<engine::Handle<engine::Collider>> playerColliders;
     void setBorderActive(bool active);
 };

@@ -1,6 +1,8 @@
 #include "game/world/drop_area_trigger.h"
 
 #include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/combat/world_hero_links.h"
 #include "game/world/building.h"
 #include "game/world/building_area.h"
@@ -9,6 +11,22 @@ bool DropAreaTrigger::BuildingIsLocked() const {
     const BuildingArea* pad = buildingArea.get();
     const Building* building = pad ? pad->GetParentBuilding() : nullptr;
     return building && building->GetBuildingUnlockState() == BUILDING_UNLOCK_STATE::LOCKED;
+}
+
+namespace {
+ItemDropperLink* DropperOf(const engine::Collider& collider) {
+    if (auto* dropper = collider.gameObject().getComponent<ItemDropperLink>()) return dropper;
+    const engine::Rigidbody* body = collider.attachedRigidbody();
+    return body ? body->gameObject().getComponent<ItemDropperLink>() : nullptr;
+}
+}  // namespace
+
+void DropAreaTrigger::onTriggerEnter(engine::Collider& other) {
+    if (ItemDropperLink* dropper = DropperOf(other)) OnDropperEnter(*dropper);
+}
+
+void DropAreaTrigger::onTriggerExit(engine::Collider& other) {
+    if (ItemDropperLink* dropper = DropperOf(other)) OnDropperExit(*dropper);
 }
 
 void DropAreaTrigger::OnDropperEnter(ItemDropperLink& dropper) {

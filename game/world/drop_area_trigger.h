@@ -24,7 +24,10 @@ public:
 
     void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, buildingArea, amountText, stackTransform, maxIcon); }
 
-    // The physics bridge calls these for a collider that carries a dropper.
+    // The physics bridge's trigger calls: a collider whose object (or the
+    // body it rides on) carries an item dropper is passed on below.
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
     void OnDropperEnter(ItemDropperLink& dropper);
     void OnDropperExit(ItemDropperLink& dropper);
 
