@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "engine/ui/rect_transform.h"
 #include "game/services/type_name.h"
 
 namespace Ostrel {
@@ -74,6 +75,10 @@ class CommonUIBehaviour : public CommonBehaviour {
 public:
     CommonUIBehaviour() = default;
     CommonUIBehaviour(const CommonUIBehaviour& other) = default;
+
+    // The object's UI rectangle (its own, else the first below it, inactive
+    // ones included), looked up once and kept while it lives.
+    engine::RectTransform* RectTransform() { return GetCachedComponentInChildren<engine::RectTransform>(true); }
 
     // Starts RebuildUI when the own object is active and returns at once.
     void RebuildAllRects();

@@ -7,6 +7,7 @@
 #include "game/core/data/game_database.h"
 #include "game/core/game_manager.h"
 #include "game/services/mobile_notification_controller.h"
+#include "game/services/shake_on_trigger.h"
 #include "game/world/world_component_types.h"
 
 namespace {
@@ -35,6 +36,7 @@ void registerGameComponentTypes() {
     // Game components add one line each here.
     registry.add<GameManager>("GameManager");
     registry.add<MobileNotificationController>("MobileNotificationController");
+    registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
     registerWorldComponentTypes(registry);
 }
 

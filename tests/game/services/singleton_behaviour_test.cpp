@@ -157,6 +157,16 @@ TEST_F(CachedLookupTest, LayoutRebuildRunsTwiceAtFrameEndsOnActiveGroupsOnly) {
     EXPECT_EQ(own.rebuilds, 2);
 }
 
+TEST_F(CachedLookupTest, RectTransformIsFoundInAnInactiveChild) {
+    GameObject& ui = eng->createObject("UI");
+    auto& screen = ui.addComponent<Screen>();
+    EXPECT_EQ(screen.RectTransform(), nullptr);
+    GameObject& panel = eng->createObject("Panel", &ui);
+    panel.setActive(false);
+    auto& rect = panel.addComponent<engine::RectTransform>();
+    EXPECT_EQ(screen.RectTransform(), &rect) << "a failed look-up is not remembered";
+}
+
 TEST_F(CachedLookupTest, ResetCanvasHidesAndShowsAgain) {
     GameObject& ui = eng->createObject("UI");
     auto& screen = ui.addComponent<Screen>();
