@@ -2,6 +2,7 @@
 #include "engine/joystick_component.h"
 #include "engine/path_component.h"
 #include "engine/physics/character_mover.h"
+#include "engine/scene_render/render_field_names.h"
 #include "engine/spline_track_component.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void registerEngineComponentTypes(ComponentRegistry& registry) {
     registry.add<SplineTrackComponent>("SplineTrackComponent");
     registry.add<JoystickComponent>("JoystickComponent");
     registry.add<CharacterMover>("CharacterMover");
+    registerRenderComponentTypes(registry);
 }
 
 }  // namespace engine

@@ -6,7 +6,11 @@ namespace engine {
 
 void Material::setFloat(std::string_view name, float value) { floats.insert_or_assign(std::string(name), value); }
 void Material::setInt(std::string_view name, int value) { ints.insert_or_assign(std::string(name), value); }
-void Material::setColor(std::string_view name, glm::vec4 value) { colors.insert_or_assign(std::string(name), value); }
+void Material::setColor(std::string_view name, glm::vec4 value) {
+    // "_Color" is the base colour itself, so setting it by name and by field agree.
+    if (name == "_Color") color = value;
+    else colors.insert_or_assign(std::string(name), value);
+}
 
 float Material::getFloat(std::string_view name, float fallback) const {
     auto it = floats.find(name);
@@ -17,6 +21,7 @@ int Material::getInt(std::string_view name, int fallback) const {
     return it == ints.end() ? fallback : it->second;
 }
 glm::vec4 Material::getColor(std::string_view name, glm::vec4 fallback) const {
+    if (name == "_Color") return color;
     auto it = colors.find(name);
     return it == colors.end() ? fallback : it->second;
 }
@@ -31,10 +36,11 @@ glm::vec4 Material::effectiveColor() const {
 glm::vec4 Material::effectiveEmission() const { return getColor("_EmissionColor", emissionColor); }
 
 float Material::dissolveAmount() const {
-    // Either name may carry the switch: a material may set "_Dissolve" as a
-    // plain on/off flag, or authored data may put the amount under it.
-    if (hasFloat("_Dissolve") && getFloat("_Dissolve") == 0.0f) return 0.0f;
-    return std::clamp(getFloat("_DissolveAmount", 0.0f), 0.0f, 1.0f);
+    // Units, bases and the payload animate "_DissolveAmount"; the ground
+    // covers and the mother base "_Dissolve". Both mean the same amount, and
+    // a material that carries both is as far gone as the larger says.
+    const float amount = std::max(getFloat("_DissolveAmount", 0.0f), getFloat("_Dissolve", 0.0f));
+    return std::clamp(amount, 0.0f, 1.0f);
 }
 
 float Material::fresnelPower() const { return std::max(0.0f, getFloat("_FresnelPower", 0.0f)); }

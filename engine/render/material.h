@@ -28,11 +28,12 @@ struct Material {
     bool hasFloat(std::string_view name) const;
 
     // What the renderer reads, with the named properties folded in:
+    // "_Color" is `color` itself (set and read by name or field alike),
     // "_EmissionColor" overrides emissionColor, "_Alpha" multiplies the alpha,
-    // "_DissolveAmount" 1 = fully dissolved (invisible), 0 = whole (only while
-    // "_Dissolve" is absent or non-zero), "_FresnelPower" > 0 turns the item
-    // into a see-through shell bright at its rim (force fields), and
-    // "_IsActive" 0 hides such a shell.
+    // "_DissolveAmount" or "_Dissolve" 1 = fully dissolved (invisible),
+    // 0 = whole, "_FresnelPower" > 0 turns the item into a see-through shell
+    // bright at its rim (force fields), and "_IsActive" 0 hides such a shell
+    // (on a line it stops the dashes' flow instead, see LineItem).
     glm::vec4 effectiveColor() const;
     glm::vec4 effectiveEmission() const;
     float dissolveAmount() const;

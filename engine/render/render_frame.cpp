@@ -7,6 +7,7 @@ namespace engine {
 void RenderFrame::clear() {
     meshes.clear();
     lines.clear();
+    rings.clear();
     particles.clear();
     worldUi.clear();
     canvas.clear();

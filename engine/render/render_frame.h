@@ -46,6 +46,23 @@ struct LineItem {
     float width = 0.1f;  // world units
     glm::vec4 color{1.0f};
     bool loop = false;
+    // Dashes: one dash and one gap of equal length every `dashPeriod` world
+    // units along the line (0 = solid), the pattern carried `dashPhase`
+    // units towards the last point (a guide line that flows).
+    float dashPeriod = 0.0f;
+    float dashPhase = 0.0f;
+};
+
+// A flat ring on the XZ plane of `world` (a pad's wait ring): a track all
+// round and over it the filled part, clockwise seen from above, starting
+// towards the plane's +Z.
+struct RingItem {
+    glm::mat4 world{1.0f};
+    float radius = 1.0f;   // outer edge, plane units
+    float width = 0.15f;   // towards the centre
+    float fill = 0.0f;     // 0..1
+    glm::vec4 color{1.0f};
+    glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.35f};
 };
 
 struct ParticleItem {
@@ -69,7 +86,11 @@ struct WorldUiItem {
     glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.6f};
     std::string text;               // labels and damage numbers
     float textSize = 20.0f;
-    Icon icon = Icon::None;         // health bar badge or the marker's shape
+    // Labels: the text's height in world units, so it grows and shrinks with
+    // the view like something lying in the world; 0 = textSize pixels.
+    float worldHeight = 0.0f;
+    Icon icon = Icon::None;         // health bar badge, the marker's shape, or a label's leading icon
+    glm::vec4 iconColor{1.0f};      // a label's icon
     float scale = 1.0f;             // damage numbers pop by tweening this
     bool clampToScreen = false;     // markers: stay on the screen edge when the target is off it (a waypoint)
 };
@@ -83,6 +104,7 @@ struct RenderFrame {
 
     std::vector<MeshItem> meshes;
     std::vector<LineItem> lines;
+    std::vector<RingItem> rings;
     std::vector<ParticleItem> particles;
     std::vector<WorldUiItem> worldUi;
     CanvasList canvas;  // drawn last, over everything

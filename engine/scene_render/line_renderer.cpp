@@ -1,6 +1,10 @@
 #include "engine/scene_render/line_renderer.h"
 
+#include <cmath>
+
+#include "engine/authored_fields.h"
 #include "engine/game_object.h"
+#include "engine/scene_render/material_properties.h"
 #include "engine/scene_render/render_gather_system.h"
 
 namespace engine {
@@ -10,8 +14,35 @@ LineRenderer::LineRenderer(const LineRenderer& other)
       useWorldSpace(other.useWorldSpace),
       width(other.width),
       loop(other.loop),
+      dashLength(other.dashLength),
+      flowSpeed(other.flowSpeed),
       points_(other.points_),
       material_(std::make_shared<Material>(*other.material_)) {}
+
+void LineRenderer::describeFields(ComponentFields<LineRenderer>& f) {
+    f.property<std::vector<glm::vec3>>("positions", [](LineRenderer& l, std::vector<glm::vec3> p) { l.setPositions(std::move(p)); },
+                                       std::vector<glm::vec3>{})
+        .field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .field("width", &LineRenderer::width)
+        .field("loop", &LineRenderer::loop)
+        .colour("color", std::function<void(LineRenderer&, glm::vec4)>([](LineRenderer& l, glm::vec4 c) { l.material().color = c; }),
+                glm::vec4(1.0f))
+        .field("dashLength", &LineRenderer::dashLength)
+        .field("flowSpeed", &LineRenderer::flowSpeed);
+}
+
+float LineRenderer::dashPeriod() const {
+    if (dashLength <= 0.0f) return 0.0f;
+    const float tiling = std::abs(textureScale(*material_, "_Texture").x);
+    return dashLength / std::max(tiling, 0.001f);
+}
+
+void LineRenderer::advance(float dt) {
+    if (flowSpeed == 0.0f || material_->getInt("_IsActive", 1) == 0) return;
+    const float period = dashPeriod();
+    // Kept within one period so the phase never loses precision on a long run.
+    dashPhase_ = period > 0.0f ? std::fmod(dashPhase_ + flowSpeed * dt, period) : 0.0f;
+}
 
 void LineRenderer::setPositionCount(int count) { points_.resize(count < 0 ? 0u : static_cast<std::size_t>(count)); }
 

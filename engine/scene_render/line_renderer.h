@@ -1,7 +1,12 @@
 #pragma once
-// A polyline (a laser beam, a drag path) with a width and a material whose
-// colour it takes; "_MainTex"/"_Noise" texture scales travel with the
-// material (material_properties.h).
+// A polyline (a laser beam, a drag path, a guide line) with a width and a
+// material whose colour it takes; "_MainTex"/"_Noise" texture scales travel
+// with the material (material_properties.h).
+//
+// A dashed line draws one dash and one gap every `dashLength` world units,
+// divided by its material's "_Texture" scale x (the tiling). While the
+// material's "_IsActive" is not 0 (unset counts as 1) the dashes flow
+// towards the last point at `flowSpeed` units a second.
 #include <memory>
 #include <vector>
 
@@ -12,6 +17,8 @@
 #include "engine/scene_render/component_registry.h"
 
 namespace engine {
+
+template <class> class ComponentFields;
 
 class LineRenderer : public ComponentOf<LineRenderer> {
 public:
@@ -33,6 +40,17 @@ public:
     bool useWorldSpace = true;
     float width = 0.1f;
     bool loop = false;
+    float dashLength = 0.0f;  // 0 = solid
+    float flowSpeed = 0.0f;
+
+    // World units of one dash and gap now (0 = solid), and how far the dashes have flowed.
+    float dashPeriod() const;
+    float dashPhase() const { return dashPhase_; }
+    // The render gather system calls it each frame.
+    void advance(float dt);
+
+    // Authored: positions, useWorldSpace, width, loop, color, dashLength, flowSpeed.
+    static void describeFields(ComponentFields<LineRenderer>& f);
 
     Material& material() { return *material_; }
     const Material& material() const { return *material_; }
@@ -49,6 +67,7 @@ private:
     template <class> friend class EnabledComponents;
     std::vector<glm::vec3> points_;
     std::shared_ptr<Material> material_;
+    float dashPhase_ = 0.0f;
     std::int32_t registrySlot_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/scene_render/particle_system.h"
 
+#include "engine/scene_render/render_field_names.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,45 @@ namespace engine {
 
 namespace {
 constexpr float kGravity = 9.81f;
+}
+
+void ParticleSystem::describeFields(ComponentFields<ParticleSystem>& f) {
+    using P = ParticleSystem;
+    const ParticleSettings d;
+    auto setting = [&f]<class V>(const char* name, V ParticleSettings::*member, V initial) {
+        f.template property<V>(name, [member](P& p, V v) { p.settings_.*member = std::move(v); }, initial);
+    };
+    auto range = [&f](const char* name, FloatRange ParticleSettings::*member, FloatRange initial) {
+        f.template property<glm::vec2>(name, [member](P& p, glm::vec2 v) { p.settings_.*member = FloatRange{v.x, v.y}; },
+                                       glm::vec2(initial.min, initial.max));
+    };
+    setting("duration", &ParticleSettings::duration, d.duration);
+    setting("loop", &ParticleSettings::loop, d.loop);
+    setting("playOnAwake", &ParticleSettings::playOnAwake, d.playOnAwake);
+    setting("startDelay", &ParticleSettings::startDelay, d.startDelay);
+    range("startLifetime", &ParticleSettings::startLifetime, d.startLifetime);
+    range("startSpeed", &ParticleSettings::startSpeed, d.startSpeed);
+    range("startSize", &ParticleSettings::startSize, d.startSize);
+    f.colour("startColor", std::function<void(P&, glm::vec4)>([](P& p, glm::vec4 c) { p.settings_.startColor = c; }),
+             d.startColor);
+    setting("endSizeMultiplier", &ParticleSettings::endSizeMultiplier, d.endSizeMultiplier);
+    setting("gravityModifier", &ParticleSettings::gravityModifier, d.gravityModifier);
+    setting("drag", &ParticleSettings::drag, d.drag);
+    setting("rateOverTime", &ParticleSettings::rateOverTime, d.rateOverTime);
+    setting("maxParticles", &ParticleSettings::maxParticles, d.maxParticles);
+    setting("shape", &ParticleSettings::shape, d.shape);
+    setting("shapeRadius", &ParticleSettings::shapeRadius, d.shapeRadius);
+    setting("coneAngle", &ParticleSettings::coneAngle, d.coneAngle);
+    setting("worldSpace", &ParticleSettings::worldSpace, d.worldSpace);
+    setting("additive", &ParticleSettings::additive, d.additive);
+    f.template property<bool>("fadeOut", [](P& p, bool fade) {
+        p.settings_.colorOverLifetime.clear();
+        if (fade) p.settings_.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+    }, false);
+    f.template property<std::int32_t>("burst", [](P& p, std::int32_t count) {
+        p.settings_.bursts.clear();
+        if (count > 0) p.settings_.bursts.push_back({0.0f, count});
+    }, 0);
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+template <class> class ComponentFields;
+
 struct ParticleColorKey {
     float time = 0.0f;  // 0..1 of the particle's life
     glm::vec4 color{1.0f};
@@ -130,6 +132,11 @@ public:
     float sizeOf(const Particle& p) const;
     // Where a particle is in the world.
     glm::vec3 worldPositionOf(const Particle& p) const;
+
+    // Authored: the settings by their names (ranges as [min, max]), plus
+    // "fadeOut" (alpha to 0 over each particle's life) and "burst" (that
+    // many particles at the start of each cycle).
+    static void describeFields(ComponentFields<ParticleSystem>& f);
 
     void onEnable() override;
     void onDisable() override;

@@ -13,6 +13,7 @@
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/ring_renderer.h"
 #include "engine/scene_render/screen.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/scene_render/trail_renderer.h"
@@ -28,6 +29,7 @@ void RenderGatherSystem::lateUpdate(float dt, float unscaledDt) {
     if (!engine_) return;
     particleSystems_.forEach(*engine_, [&](ParticleSystem& p) { p.simulate(p.usesUnscaledTime() ? unscaledDt : dt); });
     trails_.forEach(*engine_, [&](TrailRenderer& t) { t.simulate(dt); });
+    lines_.forEach(*engine_, [&](LineRenderer& l) { l.advance(dt); });
 }
 
 void RenderGatherSystem::render() {
@@ -60,6 +62,7 @@ const glm::mat4* RenderGatherSystem::poseFor(const GameObject& object) const {
 void RenderGatherSystem::buildFrame(RenderFrame& out) {
     out.meshes.clear();
     out.lines.clear();
+    out.rings.clear();
     out.particles.clear();
     if (!engine_) return;
     collectPoses();
@@ -101,7 +104,15 @@ void RenderGatherSystem::buildFrame(RenderFrame& out) {
         item.width = l.width;
         item.color = l.material().effectiveColor();
         item.loop = l.loop;
+        item.dashPeriod = l.dashPeriod();
+        item.dashPhase = l.dashPhase();
         out.lines.push_back(std::move(item));
+    });
+    rings_.forEach(*engine_, [&](RingRenderer& r) {
+        if (r.color.a <= 0.0f && r.backColor.a <= 0.0f) return;
+        glm::mat4 world = r.transform().localToWorldMatrix();
+        if (const glm::mat4* fix = poseFor(r.gameObject())) world = *fix * world;
+        out.rings.push_back(RingItem{world, r.radius, r.width, r.fillAmount, r.color, r.backColor});
     });
     trails_.forEach(*engine_, [&](TrailRenderer& t) {
         std::vector<glm::vec3> points = t.linePoints();

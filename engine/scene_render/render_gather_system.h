@@ -1,8 +1,9 @@
 #pragma once
 // Turns the scene's rendering components into the RenderFrame the front end
-// draws. In the frame's late slot it moves particle effects and trails on
-// (always: game code asks effects whether they are playing); in the render
-// slot it rebuilds the frame's meshes, lines and particles, camera and light
+// draws. In the frame's late slot it moves particle effects, trails and
+// flowing dashes on (always: game code asks effects whether they are
+// playing); in the render slot it rebuilds the frame's meshes, lines, rings
+// and particles, camera and light
 // from the enabled components, but only when a front end has asked for
 // frames (setBuildsFrames), so headless runs pay nothing for drawing.
 //
@@ -30,6 +31,7 @@ class LineRenderer;
 class SpriteRenderer;
 class ParticleSystem;
 class TrailRenderer;
+class RingRenderer;
 class Light;
 class CameraComponent;
 
@@ -55,6 +57,7 @@ public:
     EnabledComponents<SpriteRenderer>& sprites() { return sprites_; }
     EnabledComponents<ParticleSystem>& particleSystems() { return particleSystems_; }
     EnabledComponents<TrailRenderer>& trails() { return trails_; }
+    EnabledComponents<RingRenderer>& rings() { return rings_; }
     EnabledComponents<Light>& lights() { return lights_; }
     EnabledComponents<CameraComponent>& cameras() { return cameras_; }
 
@@ -80,6 +83,7 @@ private:
     EnabledComponents<SpriteRenderer> sprites_;
     EnabledComponents<ParticleSystem> particleSystems_;
     EnabledComponents<TrailRenderer> trails_;
+    EnabledComponents<RingRenderer> rings_;
     EnabledComponents<Light> lights_;
     EnabledComponents<CameraComponent> cameras_;
 };

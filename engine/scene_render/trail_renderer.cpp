@@ -2,10 +2,19 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/authored_fields.h"
 #include "engine/game_object.h"
 #include "engine/scene_render/render_gather_system.h"
 
 namespace engine {
+
+void TrailRenderer::describeFields(ComponentFields<TrailRenderer>& f) {
+    f.field("time", &TrailRenderer::time)
+        .field("width", &TrailRenderer::width)
+        .colour("color", &TrailRenderer::color)
+        .field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .field("emitting", &TrailRenderer::emitting);
+}
 
 void TrailRenderer::simulate(float dt) {
     std::size_t out = 0;

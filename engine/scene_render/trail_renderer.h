@@ -12,6 +12,8 @@
 
 namespace engine {
 
+template <class> class ComponentFields;
+
 class TrailRenderer : public ComponentOf<TrailRenderer> {
 public:
     TrailRenderer() = default;
@@ -36,6 +38,9 @@ public:
 
     // The render gather system calls it each frame.
     void simulate(float dt);
+
+    // Authored: time, width, color, minVertexDistance, emitting.
+    static void describeFields(ComponentFields<TrailRenderer>& f);
 
     void onEnable() override;
     void onDisable() override;

@@ -4,9 +4,20 @@
 #include <numbers>
 
 #include "engine/game_object.h"
+#include "engine/scene_render/render_field_names.h"
 #include "engine/transform.h"
 
 namespace engine {
+
+void WaypointIndicator::describeFields(ComponentFields<WaypointIndicator>& f) {
+    f.colour("color", &WaypointIndicator::color)
+        .field("size", &WaypointIndicator::size)
+        .field("icon", &WaypointIndicator::icon)
+        .field("worldOffset", &WaypointIndicator::worldOffset)
+        .field("pulseScale", &WaypointIndicator::pulseScale)
+        .field("pulsePeriod", &WaypointIndicator::pulsePeriod)
+        .property<bool>("shown", [](WaypointIndicator& w, bool shown) { shown ? w.show() : w.hide(); }, true);
+}
 
 std::optional<glm::vec3> WaypointIndicator::markerPosition() const {
     if (targetPosition_) return *targetPosition_ + worldOffset;

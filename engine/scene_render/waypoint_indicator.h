@@ -19,6 +19,8 @@
 
 namespace engine {
 
+template <class> class ComponentFields;
+
 class WaypointIndicator : public ComponentOf<WaypointIndicator, WorldUiSource> {
 public:
     // Authored look.
@@ -49,6 +51,9 @@ public:
 
     // Where it would be drawn through `camera` (the renderer's own placement).
     std::optional<MarkerPlacement> placement(const Camera& camera, float uiScale = 1.0f) const;
+
+    // Authored: color, size, icon, worldOffset, pulseScale, pulsePeriod, shown.
+    static void describeFields(ComponentFields<WaypointIndicator>& f);
 
     void advance(float dt, float unscaledDt) override;
     void appendWorldUi(std::vector<WorldUiItem>& out) const override;

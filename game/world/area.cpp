@@ -1,6 +1,8 @@
 #include "game/world/area.h"
 
 #include "engine/engine.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/world_hero_links.h"
 #include "game/world/area_controller.h"
@@ -9,6 +11,7 @@
 
 namespace {
 constexpr float kGroundDissolveSeconds = 2.0f;
+constexpr const char* kDissolve = "_Dissolve";
 }
 
 void Area::visitHandles(engine::HandleVisitor& v) {
@@ -45,8 +48,20 @@ void Area::SetChildrenActive(bool active) {
     for (engine::GameObject* child : gameObject().children()) child->setActive(active);
 }
 
+float Area::UpperGroundDissolve() const {
+    const auto* upper = dynamic_cast<const engine::MeshRenderer*>(_upperGroundRend.get());
+    return upper ? upper->material().getFloat(kDissolve, 0.0f) : 0.0f;
+}
+
 void Area::SetGroundCover(bool toxicShown) {
-    if (engine::Component* upper = _upperGroundRend.get()) upper->setEnabled(toxicShown);
+    if (engine::Component* upper = _upperGroundRend.get()) {
+        upper->setEnabled(toxicShown);
+        // A cover shown again after it dissolved comes back whole.
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(upper); renderer && toxicShown) {
+            engine::TweenSystem::of(engine()).killTarget(upper->gameObject().id());
+            renderer->material().setFloat(kDissolve, 0.0f);
+        }
+    }
     if (engine::Component* lower = _lowerGroundRend.get()) lower->setEnabled(!toxicShown);
 }
 
@@ -128,18 +143,14 @@ void Area::OnUnlocked() {
     _isUnlocked = true;
     OnAreaUnlocked.raise(_id);
     if (engine::Component* lower = _lowerGroundRend.get()) lower->setEnabled(true);
-    if (engine::Component* upper = _upperGroundRend.get()) {
-        engine::TweenManager& tweens = engine::TweenSystem::of(engine());
-        engine::Handle<Area> self(this);
-        tweens
-            .to<float>([self] { return self ? self->upperGroundDissolve : 1.0f; },
-                       [self](const float& v) { if (self) self->upperGroundDissolve = v; }, 1.0f,
-                       kGroundDissolveSeconds)
+    if (auto* upper = dynamic_cast<engine::MeshRenderer*>(_upperGroundRend.get())) {
+        engine::tweenMaterialFloat(engine::TweenSystem::of(engine()), *upper, kDissolve, 1.0f, kGroundDissolveSeconds)
             .setEase(engine::Ease::InQuint)
-            .setTarget(upper->gameObject().id())
             .onComplete([ground = _upperGroundRend] {
                 if (engine::Component* g = ground.get()) g->setEnabled(false);
             });
+    } else if (engine::Component* cover = _upperGroundRend.get()) {
+        cover->setEnabled(false);  // a cover that cannot dissolve just goes
     }
     for (auto& g : _generators) {
         if (Generator* generator = g.get()) {

@@ -39,8 +39,8 @@ public:
     bool isAreaToxic = true;
     engine::WaitSeconds wait{0.25f};
     std::int32_t destroyedEnemyBaseCount = 0;
-    // "_Dissolve" of the toxic ground cover while it dissolves (0 whole, 1 gone).
-    float upperGroundDissolve = 0.0f;
+    // "_Dissolve" of the toxic ground cover's material (0 whole, 1 gone).
+    float UpperGroundDissolve() const;
 
     // Raised with the area's number when it is conquered during play.
     static inline engine::Event<std::int32_t> OnAreaUnlocked;

@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "engine/preferences.h"
+#include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/core/data/data_records.h"
 #include "game/core/game_manager_link.h"
@@ -245,10 +247,15 @@ engine::Routine AreaController::MotherBaseExplosion() {
     after(kMotherBaseHideDelay, [base = motherBase] {
         if (engine::GameObject* o = base.get()) o->setActive(false);
     }, engine::TimeKind::Real);
-    engine::Handle<AreaController> self(this);
-    engine::TweenSystem::of(engine()).to<float>(
-        [self] { return self ? self->motherBaseDissolve : 1.0f; },
-        [self](const float& v) { if (self) self->motherBaseDissolve = v; }, 1.0f, kMotherBaseDissolveSeconds);
+    // Every renderer of the base (its parts too) and of the ground beneath.
+    std::vector<engine::MeshRenderer*> renderers;
+    for (const engine::ObjectHandle& root : {motherBase, motherBaseUpperGround}) {
+        std::vector<engine::MeshRenderer*> found;
+        if (engine::GameObject* o = root.get()) o->getComponentsInChildren<engine::MeshRenderer>(found, true);
+        renderers.insert(renderers.end(), found.begin(), found.end());
+    }
+    for (engine::MeshRenderer* renderer : renderers)
+        engine::tweenMaterialFloat(engine::TweenSystem::of(engine()), *renderer, "_Dissolve", 1.0f, kMotherBaseDissolveSeconds);
     co_await engine::WaitSeconds{kVictoryDelayAfterBlasts};
     // The stored key is 0 by now: this is the first area's reward, as designed.
     const std::int32_t cap = RadiationTokenCap(LastUnlockedAreaId() + 1);

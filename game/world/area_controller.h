@@ -34,8 +34,6 @@ public:
     bool isWorldComplete = false;
     std::int32_t lastUnlockedAreaId = 0;
     float splineValue = 0.0f;
-    // "_Dissolve" of the mother base and its ground while they dissolve.
-    float motherBaseDissolve = 0.0f;
     // The mother base has exploded and the world's end has been dealt with.
     bool motherBaseSequenceDone = false;
 

@@ -21,7 +21,17 @@ constexpr float kTurnSeconds = 0.5f;
 constexpr float kFightStartShrinkSeconds = 0.35f;
 }  // namespace
 
-void BuildingArea::awake() { prevScale = transform().localScale(); }
+void BuildingArea::awake() {
+    prevScale = transform().localScale();
+    // A price label without an icon of its own is led by its item's.
+    for (const AreaTextsByItem& label : areaTextsByItems) {
+        WorldLabel* text = label.amountText.get();
+        if (!text || text->icon != engine::Icon::None) continue;
+        const bool coin = label.itemType == ITEM_TYPE::COIN;
+        text->icon = coin ? engine::Icon::Coin : engine::Icon::Bolt;
+        text->iconColor = coin ? engine::palette::kCoin : engine::palette::kToken;
+    }
+}
 
 void BuildingArea::visitHandles(engine::HandleVisitor& v) {
     parentBuilding.accept(v);

@@ -1,6 +1,11 @@
 #pragma once
 // The dashed guide line on the ground. Shown, it blinks: invisible for a
 // while, fades in, stays, fades out, and again, until it is hidden.
+//
+// Everything it animates lives in the material of the line object's
+// LineRenderer ("_Texture" tiling, "_IsActive", "_Alpha"), which is what
+// the renderer draws. A line object that carries a PathComponent and a
+// LineRenderer without points of its own gets the path's points.
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -10,22 +15,23 @@
 #include "engine/routine.h"
 #include "engine/tween/tween_handle.h"
 
+namespace engine {
+class LineRenderer;
+}
+
 class NavigationPath : public engine::ComponentOf<NavigationPath> {
 public:
     static constexpr float kFadeSeconds = 1.5f;
 
-    // Authored. The line object may carry a PathComponent with its points.
+    // Authored.
     engine::ObjectHandle lineRenderer;
     glm::vec2 lineRenderTiling{1.0f, 1.0f};
     float navigationStartDelay = 20.0f;
     float navigationShowDelay = 4.0f;
+    // The world shows its guide line from the start (nothing else calls ShowNavigation).
+    bool showOnStart = false;
     // Run time.
     bool canStartNavigation = false;
-
-    // The line material's values, read by the renderer.
-    glm::vec2 textureTiling{1.0f, 1.0f};  // "_Texture"
-    std::int32_t isActive = 0;           // "_IsActive"
-    float alpha = 0.0f;                  // "_Alpha"
 
     void visitHandles(engine::HandleVisitor& v) override { lineRenderer.accept(v); }
     void start() override;
@@ -33,7 +39,15 @@ public:
     void ShowNavigation();
     void HideNavigation();
 
+    // The line's material values now ("_Alpha", "_IsActive", "_Texture" tiling).
+    float Alpha() const;
+    std::int32_t IsActive() const;
+    glm::vec2 TextureTiling() const;
+
 private:
+    engine::LineRenderer* Line() const;
+    void FillLineFromPath();
+    void SetIsActive(std::int32_t active);
     engine::Routine Blink();
     engine::TweenHandle FadeTo(float value);
     engine::RoutineHandle blink;

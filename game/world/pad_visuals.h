@@ -1,18 +1,28 @@
 #pragma once
-// The small display parts of a pad: a world-space text label (amounts still
-// to pay) and the wait ring that fills while the hero stands on the pad.
-// The renderer reads them; the game only writes.
+// The small display parts of a pad: a label in the world (an amount still to
+// pay, led by its item's icon) and the wait ring that fills while the hero
+// stands on the pad. The renderer draws them; the game only writes.
 #include <string>
 
-#include "engine/component.h"
+#include "engine/render/palette.h"
+#include "engine/scene_render/ring_renderer.h"
+#include "engine/scene_render/world_text.h"
 
-class WorldLabel : public engine::ComponentOf<WorldLabel> {
+class WorldLabel : public engine::ComponentOf<WorldLabel, engine::WorldText> {
 public:
-    std::string text;
-    void SetText(std::string value) { text = std::move(value); }
+    WorldLabel() {
+        // Prices read like something painted on the pad: they grow with the view.
+        worldHeight = 0.8f;
+        offset = {0.0f, 0.3f, 0.0f};
+    }
 };
 
-class WaitRing : public engine::ComponentOf<WaitRing> {
+class WaitRing : public engine::ComponentOf<WaitRing, engine::RingRenderer> {
 public:
-    float fillAmount = 0.0f;  // 0..1
+    WaitRing() {
+        radius = 1.35f;
+        width = 0.22f;
+        color = engine::palette::kPanelLight;
+        backColor = {0.0f, 0.0f, 0.0f, 0.3f};
+    }
 };

@@ -148,10 +148,7 @@ void registerWorldComponentTypes(engine::ComponentRegistry& registry) {
         padFields(f);
     }
     registry.add<WaitRing>("WaitRing");
-    {
-        engine::ComponentFields<WorldLabel> f(registry.add<WorldLabel>("WorldLabel"));
-        f.field("text", &WorldLabel::text);
-    }
+    registry.add<WorldLabel>("WorldLabel");
     {
         engine::ComponentFields<NavigationController> f(registry.add<NavigationController>("NavigationController"));
         f.field("rotationSpeed", &NavigationController::rotationSpeed);
@@ -161,7 +158,8 @@ void registerWorldComponentTypes(engine::ComponentRegistry& registry) {
         f.field("lineRenderer", &NavigationPath::lineRenderer)
             .field("lineRenderTiling", &NavigationPath::lineRenderTiling)
             .field("navigationStartDelay", &NavigationPath::navigationStartDelay)
-            .field("navigationShowDelay", &NavigationPath::navigationShowDelay);
+            .field("navigationShowDelay", &NavigationPath::navigationShowDelay)
+            .field("showOnStart", &NavigationPath::showOnStart);
     }
     {
         engine::ComponentFields<WaypointFollower> f(registry.add<WaypointFollower>("WaypointFollower"));

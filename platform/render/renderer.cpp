@@ -49,7 +49,7 @@ void Renderer::draw(const engine::RenderFrame& input, glm::ivec2 framebuffer) {
     camera.viewportSize = {static_cast<float>(framebuffer.x), static_cast<float>(framebuffer.y)};
     scene_.draw(input, camera);
     worldUi_.clear();
-    buildWorldUi(input, camera, worldUi_);
+    buildWorldUi(input, camera, worldUi_, [this](const engine::CanvasText& t) { return canvas_->measureText(t).x; });
     canvas_->draw(worldUi_, framebuffer);
     canvas_->draw(input.canvas, framebuffer);
     api.Disable(GL_BLEND);

@@ -1,6 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -248,17 +249,34 @@ void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
             billboards_.push_back({points[i], corner, color, soft});
         }
     };
+    appendRings(frame);
     for (const engine::LineItem& line : frame.lines) {
         std::size_t n = line.points.size();
         std::size_t segments = line.loop ? n : (n > 0 ? n - 1 : 0);
+        const bool dashed = line.dashPeriod > 0.0f;
+        float along = 0.0f;  // distance from the first point
         for (std::size_t s = 0; s < segments; ++s) {
             glm::vec3 p0 = line.points[s], p1 = line.points[(s + 1) % n];
             glm::vec3 dir = p1 - p0;
+            const float length = glm::length(dir);
             glm::vec3 toCam = camPos - (p0 + p1) * 0.5f;
             glm::vec3 side = glm::cross(dir, toCam);
-            if (glm::dot(side, side) < 1e-12f) continue;
+            if (glm::dot(side, side) < 1e-12f) {
+                along += length;
+                continue;
+            }
             side = glm::normalize(side) * (line.width * 0.5f);
-            quad(p0 - side, p1 - side, p1 + side, p0 + side, line.color, 0.0f, false);
+            if (!dashed) {
+                quad(p0 - side, p1 - side, p1 + side, p0 + side, line.color, 0.0f, false);
+            } else {
+                // corner.x counts dash periods along the line; the shader cuts the gaps.
+                const float u0 = (along - line.dashPhase) / line.dashPeriod;
+                const float u1 = (along + length - line.dashPhase) / line.dashPeriod;
+                const glm::vec3 points[4] = {p0 - side, p1 - side, p1 + side, p0 + side};
+                const glm::vec2 corners[4] = {{u0, -1}, {u1, -1}, {u1, 1}, {u0, 1}};
+                for (int i : {0, 1, 2, 0, 2, 3}) billboards_.push_back({points[i], corners[i], line.color, 2.0f});
+            }
+            along += length;
         }
     }
     // Blended particles are sorted far to near; additive ones do not need it.
@@ -293,6 +311,34 @@ void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
         api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(blendedEnd), static_cast<GLsizei>(billboards_.size() - blendedEnd));
     }
     api.DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::appendRings(const engine::RenderFrame& frame) {
+    constexpr int kSegments = 64;  // around the whole ring
+    constexpr float kTurn = 6.28318530718f;
+    auto arc = [&](const engine::RingItem& ring, float from, float to, glm::vec4 color) {
+        if (color.a <= 0.0f || to <= from) return;
+        const int steps = std::max(1, static_cast<int>(std::ceil((to - from) * kSegments)));
+        const float inner = std::max(0.0f, ring.radius - ring.width);
+        auto at = [&](float turn, float r) {
+            // Clockwise seen from above, from the plane's +Z towards its +X.
+            const float a = turn * kTurn;
+            return glm::vec3(ring.world * glm::vec4(std::sin(a) * r, 0.0f, std::cos(a) * r, 1.0f));
+        };
+        for (int i = 0; i < steps; ++i) {
+            const float t0 = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+            const float t1 = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(steps);
+            const glm::vec3 points[4] = {at(t0, inner), at(t1, inner), at(t1, ring.radius), at(t0, ring.radius)};
+            // corner.y runs across the band, so its edges are softened like a ribbon's.
+            const glm::vec2 corners[4] = {{0, -1}, {0, -1}, {0, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3}) billboards_.push_back({points[k], corners[k], color, 0.0f});
+        }
+    };
+    for (const engine::RingItem& ring : frame.rings) {
+        const float fill = std::clamp(ring.fill, 0.0f, 1.0f);
+        arc(ring, fill, 1.0f, ring.backColor);  // the track shows where the fill has not reached
+        arc(ring, 0.0f, fill, ring.color);
+    }
 }
 
 void SceneRenderer::drawContactShadows(const engine::RenderFrame& frame) {

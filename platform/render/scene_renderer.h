@@ -1,7 +1,7 @@
 #pragma once
 // The world passes of a frame: ground, lit meshes (opaque batched by shape and
-// drawn instanced, transparent ones sorted back to front), then lines and
-// particles as camera-facing quads.
+// drawn instanced, transparent ones sorted back to front), then flat rings,
+// lines and particles as quads built on the CPU.
 #include <GL/glcorearb.h>
 
 #include <array>
@@ -23,9 +23,9 @@ struct MeshInstance {
 
 struct BillboardVertex {
     glm::vec3 position;
-    glm::vec2 corner;
+    glm::vec2 corner;  // -1..1 across; along a dashed line, x counts dash periods
     glm::vec4 color;
-    float soft;
+    float soft;        // 0 solid ribbon, 1 round particle, 2 dashed ribbon
 };
 
 struct SceneStats {
@@ -64,6 +64,7 @@ private:
     void prepareMeshes(const engine::RenderFrame& frame);
     void drawMeshBatches(const engine::RenderFrame& frame, bool transparent);
     void drawBillboards(const engine::RenderFrame& frame);
+    void appendRings(const engine::RenderFrame& frame);
     void drawContactShadows(const engine::RenderFrame& frame);
     void bindInstanceAttributes(std::size_t firstInstance) const;
 

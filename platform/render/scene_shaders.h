@@ -148,7 +148,7 @@ inline constexpr const char* kBillboardVertex = R"(
 in vec3 aPosition;
 in vec2 aCorner;   // -1..1 across the quad
 in vec4 aColor;
-in float aSoft;    // 1 = round soft particle, 0 = solid ribbon
+in float aSoft;    // 1 = round soft particle, 0 = solid ribbon, 2 = dashed ribbon
 uniform mat4 uViewProj;
 out vec2 vCorner;
 out vec4 vColor;
@@ -168,7 +168,13 @@ in float vSoft;
 out vec4 fragColor;
 void main() {
     float a = vColor.a;
-    if (vSoft > 0.5) {
+    if (vSoft > 1.5) {
+        // A dashed ribbon: the first half of each period is dash, with soft ends.
+        float d = fract(vCorner.x);
+        float w = max(fwidth(vCorner.x), 1e-4);
+        a *= smoothstep(0.0, w, d) * (1.0 - smoothstep(0.5 - w, 0.5, d));
+        a *= clamp((1.0 - abs(vCorner.y)) * 3.0, 0.0, 1.0);
+    } else if (vSoft > 0.5) {
         float r = length(vCorner);
         a *= clamp((1.0 - r) * 2.5, 0.0, 1.0);
     } else {

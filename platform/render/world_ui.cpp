@@ -31,19 +31,44 @@ void healthBar(const engine::WorldUiItem& item, glm::vec2 at, float scale, engin
     }
 }
 
-void text(const engine::WorldUiItem& item, glm::vec2 at, float scale, bool bold, engine::CanvasList& out) {
-    float size = item.textSize * scale * item.scale;
-    glm::vec2 box(std::max(size * 12.0f, 400.0f), size * 1.5f);
+// The pixel height of `item`'s text where it stands: its world height
+// projected there, or its fixed size.
+float textPixels(const engine::WorldUiItem& item, const engine::Camera& cam, float scale) {
+    if (item.worldHeight <= 0.0f) return item.textSize * scale * item.scale;
+    const glm::vec3 a = cam.worldToScreen(item.worldPosition);
+    const glm::vec3 b = cam.worldToScreen(item.worldPosition + cam.up() * item.worldHeight);
+    return glm::length(glm::vec2(b) - glm::vec2(a)) * item.scale;
+}
+
+void text(const engine::WorldUiItem& item, glm::vec2 at, float size, bool bold, const TextMeasure& measure,
+          engine::CanvasList& out) {
+    if (size < 1.0f) return;  // too far away to read
     engine::CanvasText t;
-    t.rect = {at - box * 0.5f, box};
     t.text = item.text;
     t.size = size;
     t.color = item.color;
-    t.align = engine::HorizontalAlign::Center;
     t.verticalAlign = engine::VerticalAlign::Middle;
     t.bold = bold;
     t.wrap = false;
     t.shadowColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.7f * item.color.a);
+    if (item.icon == engine::Icon::None) {
+        glm::vec2 box(std::max(size * 12.0f, 400.0f), size * 1.5f);
+        t.rect = {at - box * 0.5f, box};
+        t.align = engine::HorizontalAlign::Center;
+        out.text(t);
+        return;
+    }
+    // An icon before the text, the pair centred on the point: a price reads
+    // as "coin 40" with the icon standing in for the word.
+    const float iconSize = size * 1.05f, gap = size * 0.2f;
+    t.rect = {glm::vec2(0.0f), glm::vec2(size * 40.0f, size * 1.5f)};
+    const float textWidth = measure ? measure(t) : size * 0.6f * static_cast<float>(t.text.size());
+    const float left = at.x - (iconSize + gap + textWidth) * 0.5f;
+    glm::vec4 iconColor = item.iconColor;
+    iconColor.a *= item.color.a;
+    out.image({{glm::vec2(left, at.y - iconSize * 0.5f), glm::vec2(iconSize)}, item.icon, iconColor});
+    t.rect = {glm::vec2(left + iconSize + gap, at.y - size * 0.75f), glm::vec2(textWidth + size, size * 1.5f)};
+    t.align = engine::HorizontalAlign::Left;
     out.text(t);
 }
 
@@ -55,7 +80,8 @@ void marker(const engine::WorldUiItem& item, glm::vec2 at, float scale, float ro
 
 }  // namespace
 
-void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, engine::CanvasList& out) {
+void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, engine::CanvasList& out,
+                  const TextMeasure& measure) {
     struct Placed {
         const engine::WorldUiItem* item;
         glm::vec2 at;
@@ -77,8 +103,12 @@ void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, e
         const engine::WorldUiItem& item = *p.item;
         switch (item.kind) {
             case engine::WorldUiKind::HealthBar: healthBar(item, p.at, frame.uiScale, out); break;
-            case engine::WorldUiKind::Label: text(item, p.at, frame.uiScale, false, out); break;
-            case engine::WorldUiKind::DamageNumber: text(item, p.at, frame.uiScale, true, out); break;
+            case engine::WorldUiKind::Label:
+                text(item, p.at, textPixels(item, cam, frame.uiScale), false, measure, out);
+                break;
+            case engine::WorldUiKind::DamageNumber:
+                text(item, p.at, textPixels(item, cam, frame.uiScale), true, measure, out);
+                break;
             case engine::WorldUiKind::Marker:
                 if (p.onEdge) {
                     // A chevron pointing at the target, with the marker's own shape inside the ring.

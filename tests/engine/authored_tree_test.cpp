@@ -55,7 +55,10 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndKeepsTypesOnRepeat) {
     const engine::ComponentType* firstPath = registry.find("PathComponent");
     const engine::FieldDeclaration* firstPoints = firstPath->field("localPoints");
     engine::registerEngineComponentTypes(registry);  // harmless twice
-    EXPECT_EQ(registry.typeNames(), (std::vector<std::string>{"CharacterMover", "JoystickComponent", "PathComponent", "SplineTrackComponent"}));
+    EXPECT_EQ(registry.typeNames(),
+              (std::vector<std::string>{"CharacterMover", "JoystickComponent", "LineRenderer", "ParticleSystem",
+                                        "PathComponent", "RingRenderer", "SplineTrackComponent", "TrailRenderer",
+                                        "WaypointIndicator", "WorldHealthBar", "WorldText"}));
     // Trees read before the second registration still point at live types.
     EXPECT_EQ(registry.find("PathComponent"), firstPath);
     EXPECT_EQ(firstPath->field("localPoints"), firstPoints);

@@ -16,7 +16,8 @@ TEST(Material, NamedPropertiesDecideVisibilityAndBlending) {
         {"plain", [](engine::Material&) {}, true, false, 0.0f},
         {"half dissolved", [](engine::Material& m) { m.setFloat("_DissolveAmount", 0.4f); }, true, false, 0.4f},
         {"fully dissolved is invisible", [](engine::Material& m) { m.setFloat("_DissolveAmount", 1.0f); }, false, false, 1.0f},
-        {"dissolve switched off", [](engine::Material& m) { m.setFloat("_DissolveAmount", 1.0f); m.setFloat("_Dissolve", 0.0f); }, true, false, 0.0f},
+        {"ground covers dissolve by the other name", [](engine::Material& m) { m.setFloat("_Dissolve", 0.6f); }, true, false, 0.6f},
+        {"both names: the larger wins", [](engine::Material& m) { m.setFloat("_DissolveAmount", 1.0f); m.setFloat("_Dissolve", 0.0f); }, false, false, 1.0f},
         {"alpha below one blends", [](engine::Material& m) { m.setFloat("_Alpha", 0.5f); }, true, true, 0.0f},
         {"alpha zero is invisible", [](engine::Material& m) { m.setFloat("_Alpha", 0.0f); }, false, true, 0.0f},
         {"fresnel shell", [](engine::Material& m) { m.setFloat("_FresnelPower", 2.0f); }, true, true, 0.0f},
@@ -31,11 +32,15 @@ TEST(Material, NamedPropertiesDecideVisibilityAndBlending) {
     }
 }
 
-TEST(Material, EmissionColourPropertyOverridesTheField) {
+TEST(Material, ColourPropertiesByNameReachWhatTheRendererReads) {
     engine::Material m = engine::makeEmissiveMaterial({1, 1, 1, 1}, {0.1f, 0.2f, 0.3f, 0.0f});
     EXPECT_EQ(m.effectiveEmission(), glm::vec4(0.1f, 0.2f, 0.3f, 0.0f));
     m.setColor("_EmissionColor", {1.0f, 0.0f, 0.0f, 1.0f});
     EXPECT_EQ(m.effectiveEmission(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    m.setColor("_Color", {0.2f, 0.4f, 0.6f, 1.0f});
+    m.setFloat("_Alpha", 0.5f);
+    EXPECT_EQ(m.effectiveColor(), glm::vec4(0.2f, 0.4f, 0.6f, 0.5f));
+    EXPECT_EQ(m.getColor("_Color"), m.color);
 }
 
 TEST(InputState, KeyboardAndStickFeedTheSameAxes) {

@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/path_component.h"
 #include "engine/rotation.h"
+#include "engine/scene_render/line_renderer.h"
+#include "engine/scene_render/material_properties.h"
 #include "engine/static_reset.h"
 #include "game/world/navigation_controller.h"
 #include "game/world/navigation_path.h"
@@ -105,10 +107,17 @@ TEST_F(Navigation, ArrowTurnsSmoothlyTowardsTheTargetWhileTheHeroWalksAroundIt) 
 TEST_F(Navigation, GuideLineBlinksAfterItsDelaysAndFadesOutWhenHidden) {
     engine::GameObject& line = eng->createObject("line");
     NavigationPath& guide = line.addComponent<NavigationPath>();
+    // The values live in the line's material, where the renderer reads them.
+    const engine::Material& material = line.addComponent<engine::LineRenderer>().material();
+    line.addComponent<engine::PathComponent>(std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 10}}, false);
     guide.lineRenderer = line;
     guide.lineRenderTiling = {4.0f, 1.0f};
     eng->runFrames(1);
-    EXPECT_EQ(guide.textureTiling, glm::vec2(4.0f, 1.0f));
+    EXPECT_EQ(engine::textureScale(material, "_Texture"), glm::vec2(4.0f, 1.0f));
+    EXPECT_EQ(material.getFloat("_Alpha", 1.0f), 0.0f) << "the line starts invisible";
+    const engine::LineRenderer& drawn = *line.getComponent<engine::LineRenderer>();
+    ASSERT_GE(drawn.positionCount(), 2) << "the line takes its path's points";
+    EXPECT_NEAR(glm::distance(drawn.position(drawn.positionCount() - 1), glm::vec3(0, 0, 10)), 0.0f, 1e-4f);
     guide.ShowNavigation();
     // (seconds after showing, "_IsActive", "_Alpha" about): 20 s hidden, a
     // 1.5 s fade in, 4 s shown, a 1.5 s fade out, then again from the start.
@@ -120,13 +129,13 @@ TEST_F(Navigation, GuideLineBlinksAfterItsDelaysAndFadesOutWhenHidden) {
         runSeconds(m.at - now);
         now = m.at;
         SCOPED_TRACE(m.at);
-        EXPECT_EQ(guide.isActive, m.active);
-        EXPECT_NEAR(guide.alpha, m.alpha, 0.02f);
+        EXPECT_EQ(material.getInt("_IsActive"), m.active);
+        EXPECT_NEAR(material.getFloat("_Alpha"), m.alpha, 0.02f);
     }
     guide.HideNavigation();
-    EXPECT_EQ(guide.isActive, 0);
+    EXPECT_EQ(guide.IsActive(), 0);
     runSeconds(1.6f);
-    EXPECT_NEAR(guide.alpha, 0.0f, 1e-4f);
+    EXPECT_NEAR(guide.Alpha(), 0.0f, 1e-4f);
     EXPECT_FALSE(line.activeSelf());
     EXPECT_FALSE(guide.canStartNavigation);
 
@@ -137,8 +146,8 @@ TEST_F(Navigation, GuideLineBlinksAfterItsDelaysAndFadesOutWhenHidden) {
     runSeconds(10.0f);
     guide.HideNavigation();
     runSeconds(20.0f);
-    EXPECT_EQ(guide.isActive, 0);
-    EXPECT_EQ(guide.alpha, 0.0f);
+    EXPECT_EQ(guide.IsActive(), 0);
+    EXPECT_EQ(guide.Alpha(), 0.0f);
     EXPECT_FALSE(line.activeSelf());
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// A flat ring lying on its object's XZ plane, drawn in the world: a track
+// all round and a part that fills clockwise (seen from above) from the
+// object's forward side. A pad's wait ring is one; game code only writes
+// `fillAmount`.
+#include <cstdint>
+
+#include <glm/vec4.hpp>
+
+#include "engine/authored_fields.h"
+#include "engine/component.h"
+#include "engine/scene_render/component_registry.h"
+
+namespace engine {
+
+class RingRenderer : public ComponentOf<RingRenderer> {
+public:
+    RingRenderer() = default;
+    RingRenderer(const RingRenderer& other)
+        : ComponentOf<RingRenderer>(other), radius(other.radius), width(other.width), fillAmount(other.fillAmount),
+          color(other.color), backColor(other.backColor) {}
+
+    float radius = 1.0f;      // outer edge, before the object's scale
+    float width = 0.15f;      // of the band, inwards from the edge
+    float fillAmount = 0.0f;  // 0..1
+    glm::vec4 color{1.0f};
+    glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.35f};
+
+    // Authored: radius, width, fillAmount, color, backColor. A template, so
+    // the game's own rings (a pad's wait ring) declare the same fields.
+    template <class T> static void describeFields(ComponentFields<T>& f) {
+        f.field("radius", &RingRenderer::radius)
+            .field("width", &RingRenderer::width)
+            .field("fillAmount", &RingRenderer::fillAmount)
+            .colour("color", &RingRenderer::color)
+            .colour("backColor", &RingRenderer::backColor);
+    }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    template <class> friend class EnabledComponents;
+    std::int32_t registrySlot_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/scene_render/world_text.h"
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+void WorldText::appendWorldUi(std::vector<WorldUiItem>& out) const {
+    if (text.empty() || color.a <= 0.0f) return;
+    WorldUiItem item;
+    item.kind = WorldUiKind::Label;
+    item.worldPosition = transform().position() + offset;
+    item.text = text;
+    item.color = color;
+    item.textSize = fontSize;
+    item.worldHeight = worldHeight;
+    item.icon = icon;
+    item.iconColor = iconColor;
+    out.push_back(std::move(item));
+}
+
+}  // namespace engine
