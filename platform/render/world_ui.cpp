@@ -64,9 +64,13 @@ void text(const engine::WorldUiItem& item, glm::vec2 at, float size, bool bold, 
     t.rect = {glm::vec2(0.0f), glm::vec2(size * 40.0f, size * 1.5f)};
     const float textWidth = measure ? measure(t) : size * 0.6f * static_cast<float>(t.text.size());
     const float left = at.x - (iconSize + gap + textWidth) * 0.5f;
-    glm::vec4 iconColor = item.iconColor;
+    glm::vec4 iconColor = item.iconColor, badge = item.backColor;
     iconColor.a *= item.color.a;
-    out.image({{glm::vec2(left, at.y - iconSize * 0.5f), glm::vec2(iconSize)}, item.icon, iconColor});
+    badge.a *= item.color.a;
+    // The icon sits on a dark badge, so a yellow coin reads on a pale pad as well as on dark ground.
+    const glm::vec2 centre(left + iconSize * 0.5f, at.y);
+    out.image({{centre - glm::vec2(iconSize * 0.62f), glm::vec2(iconSize * 1.24f)}, engine::Icon::Circle, badge});
+    out.image({{centre - glm::vec2(iconSize * 0.5f), glm::vec2(iconSize)}, item.icon, iconColor});
     t.rect = {glm::vec2(left + iconSize + gap, at.y - size * 0.75f), glm::vec2(textWidth + size, size * 1.5f)};
     t.align = engine::HorizontalAlign::Left;
     out.text(t);

@@ -24,7 +24,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: world-shot [--scene N] [--area N] [--open-generators] [--all-areas] [--size WxH] --out FILE.png\n");
+    std::fprintf(stderr,
+                 "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
+                 "[--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
@@ -32,6 +34,8 @@ int usage() {
 
 int main(int argc, char** argv) {
     int scene = 3, area = 0, width = 1280, height = 720;
+    int frames = 240;      // after the set-up: domes rise, tweens settle
+    int unlockArea = -1;   // conquered as in play: its cover dissolves
     bool openGenerators = false;
     bool allAreas = false;
     std::string out;
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
         else if (arg == "--area" && hasValue) area = std::atoi(argv[++i]);
         else if (arg == "--open-generators") openGenerators = true;
         else if (arg == "--all-areas") allAreas = true;
+        else if (arg == "--frames" && hasValue) {
+            frames = std::atoi(argv[++i]);
+            if (frames < 0) return usage();
+        } else if (arg == "--unlock-area" && hasValue) unlockArea = std::atoi(argv[++i]);
         else if (arg == "--size" && hasValue) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return usage();
         } else if (arg == "--out" && hasValue) out = argv[++i];
@@ -92,6 +100,10 @@ int main(int argc, char** argv) {
                         for (const RequiredItem& item : generator->GetBuildingData().unlockItemsAmount)
                             generator->OnBuildingUnlockAmountPay(item.itemType, item.itemAmount);
         }
+        if (areas && unlockArea >= 0) {
+            if (Area* conquered = areas->GetArea(unlockArea)) conquered->OnUnlocked();
+            else std::fprintf(stderr, "area %d is not part of scene %d\n", unlockArea, scene);
+        }
         // The game shows only the areas around the player; a review may want them all.
         if (allAreas && areas)
             for (const auto& a : areas->allAreas)
@@ -104,7 +116,7 @@ int main(int argc, char** argv) {
             camera->transform().setPosition({at.x + camera->xOffset, p.y, at.z + camera->zOffset});
             camera->stopCameraFollow = true;
         }
-        engine.runFrames(240);  // domes rise, tweens settle
+        engine.runFrames(frames);
         renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
         if (!renderer->writeScreenshot(out, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
