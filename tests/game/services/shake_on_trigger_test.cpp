@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/tween/tween_system.h"
 #include "game/core/authored/authored_types.h"
 #include "game/services/shake_on_trigger.h"
