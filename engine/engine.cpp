@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "engine/free_slots.h"
@@ -80,6 +81,9 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
         o.pendingBatch_ = true;
         batchStack_.back().push_back(id);
     }
+    // Under a parent that is being destroyed (a hook of the dying tree
+    // creating a child): born destroyed, so it cannot outlive its parent.
+    if (parent && parent->destroyed_) destroyNow({id});
     return o;
 }
 
@@ -125,6 +129,7 @@ std::size_t Engine::liveObjectCount() const {
 
 namespace {
 struct CopyMaps {
+    std::set<ObjectId> source;  // the source tree as it was before copying began
     std::map<ObjectId, ObjectId> objects;
     std::map<ComponentId, ComponentId> components;
     std::vector<Component*> copies;
@@ -151,6 +156,10 @@ private:
 }  // namespace
 
 static GameObject& copyTree(Engine& engine, const GameObject& src, GameObject* parent, CopyMaps& maps) {
+    // The copy may be placed inside the source tree (under the source itself
+    // or one of its children): only the objects that were there before the
+    // copy began are copied, from a snapshot of each child list.
+    const std::vector<ObjectId> children = src.childIds();
     GameObject& copy = engine.createObject(src.name(), parent);
     copy.setTag(src.tag());
     copy.setLayer(src.layer());
@@ -164,53 +173,65 @@ static GameObject& copyTree(Engine& engine, const GameObject& src, GameObject* p
         maps.components[c->id()] = cc.id();
         maps.copies.push_back(&cc);
     }
-    for (ObjectId childId : src.childIds()) {
+    for (ObjectId childId : children) {
+        if (!maps.source.contains(childId)) continue;
         if (const GameObject* child = engine.object(childId)) copyTree(engine, *child, &copy, maps);
     }
     return copy;
 }
 
 GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
-    bool own = batchStack_.empty();
-    if (own) beginBatch();
-    CopyMaps maps;
-    GameObject& root = copyTree(*this, source, parent, maps);
-    RemapVisitor remap(maps, serial_);
-    for (Component* c : maps.copies) c->visitHandles(remap);
-    // Active flags are applied last so that no copy sees a half-built tree.
-    std::vector<ObjectId> ids;
-    collectSubtree(root, ids);
-    for (auto [src, dst] : maps.objects) object(dst)->activeSelf_ = object(src)->activeSelf_;
-    for (ObjectId id : ids) object(id)->refreshActiveInHierarchy();
-    if (own) endBatch();
-    return root;
+    return instantiateTree(source, parent, nullptr, nullptr);
 }
 
 GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
                                 GameObject* parent) {
-    bool own = batchStack_.empty();
-    if (own) beginBatch();
-    GameObject& root = instantiate(source, parent);
-    root.transform().setPosition(position);
-    root.transform().setRotation(rotation);
-    if (own) endBatch();
-    return root;
+    const Pose at{position, rotation};
+    return instantiateTree(source, parent, &at, nullptr);
 }
 
-Component* Engine::componentCounterpart(const Component& original, GameObject& copyRoot) const {
-    // Same position in the copied tree: same index among the object's components.
-    const GameObject& srcObj = original.gameObject();
-    std::size_t index = 0;
-    for (const auto& c : srcObj.components()) {
-        if (c.get() == &original) break;
-        if (!c->isDestroyed()) ++index;
+GameObject& Engine::instantiateTree(const GameObject& source, GameObject* parent, const Pose* at,
+                                    ComponentCopy* wanted) {
+    bool own = batchStack_.empty();
+    if (own) beginBatch();
+    CopyMaps maps;
+    {
+        std::vector<ObjectId> sourceIds;
+        collectSubtree(source, sourceIds);
+        maps.source.insert(sourceIds.begin(), sourceIds.end());
     }
-    std::size_t k = 0;
-    for (const auto& c : copyRoot.components()) {
-        if (c->isDestroyed()) continue;
-        if (k++ == index) return c.get();
+    GameObject& root = copyTree(*this, source, parent, maps);
+    if (wanted) {
+        // Found now, before any hook of the copies runs and may reorder or
+        // destroy components on either side.
+        const auto& from = source.components();
+        const auto& to = root.components();
+        std::size_t copied = 0;
+        for (const auto& c : from) {
+            if (!c->id() || c->isDestroyed()) continue;
+            if (c.get() == wanted->original && copied < to.size()) wanted->copy = to[copied].get();
+            ++copied;
+        }
     }
-    return nullptr;
+    RemapVisitor remap(maps, serial_);
+    for (Component* c : maps.copies) c->visitHandles(remap);
+    // Active flags are applied last so that no copy sees a half-built tree.
+    // A copy placed under a destroyed parent is born destroyed (no ids).
+    std::vector<ObjectId> ids;
+    collectSubtree(root, ids);
+    for (auto [src, dst] : maps.objects) {
+        GameObject* d = object(dst);
+        const GameObject* s = object(src);
+        if (d && s) d->activeSelf_ = s->activeSelf_;
+    }
+    for (ObjectId id : ids)
+        if (GameObject* o = object(id)) o->refreshActiveInHierarchy();
+    if (at) {
+        root.transform().setPosition(at->position);
+        root.transform().setRotation(at->rotation);
+    }
+    if (own) endBatch();
+    return root;
 }
 
 }  // namespace engine

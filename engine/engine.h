@@ -47,12 +47,19 @@ public:
     GameObject& instantiate(const GameObject& source, GameObject* parent = nullptr);
     GameObject& instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
                             GameObject* parent = nullptr);
+    // The copy of `component` in the new tree. It is valid memory until the
+    // end of the frame even when a hook of the copy destroyed it at once.
     template <class T> T& instantiate(const T& component, GameObject* parent = nullptr) {
-        return copyOfComponent(component, instantiate(component.gameObject(), parent));
+        ComponentCopy wanted{&component};
+        instantiateTree(component.gameObject(), parent, nullptr, &wanted);
+        return *dynamic_cast<T*>(wanted.copy);
     }
     template <class T> T& instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
                                       GameObject* parent = nullptr) {
-        return copyOfComponent(component, instantiate(component.gameObject(), position, rotation, parent));
+        ComponentCopy wanted{&component};
+        const Pose at{position, rotation};
+        instantiateTree(component.gameObject(), parent, &at, &wanted);
+        return *dynamic_cast<T*>(wanted.copy);
     }
 
     // Deferred to the end of the frame; the object stays readable until then.
@@ -134,8 +141,15 @@ private:
     friend class Component;
     friend class SceneManager;
 
-    template <class T> T& copyOfComponent(const T& original, GameObject& copyRoot);
-    Component* componentCounterpart(const Component& original, GameObject& copyRoot) const;
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    struct ComponentCopy {
+        const Component* original = nullptr;
+        Component* copy = nullptr;
+    };
+    GameObject& instantiateTree(const GameObject& source, GameObject* parent, const Pose* at, ComponentCopy* wanted);
 
     ObjectId allocateObject(std::string name);
     void registerComponent(GameObject& owner, Component& component);
@@ -143,7 +157,7 @@ private:
     void activeChanged(GameObject& object, bool wasActiveInHierarchy);
     void componentEnabledChanged(Component& component, bool enabled);
     void runEnableSubtree(GameObject& root, std::vector<ObjectId>& order);
-    void collectSubtree(GameObject& root, std::vector<ObjectId>& out) const;
+    void collectSubtree(const GameObject& root, std::vector<ObjectId>& out) const;
     void callAwake(Component& c);
     void callEnable(Component& c);
     void callDisable(Component& c);
@@ -209,10 +223,6 @@ private:
     bool inFrame_ = false;
     bool shuttingDown_ = false;
 };
-
-template <class T> T& Engine::copyOfComponent(const T& original, GameObject& copyRoot) {
-    return *dynamic_cast<T*>(componentCounterpart(original, copyRoot));
-}
 
 template <class Hook> void Engine::forEachUpdatable(Hook hook) {
     // Components that join during this pass wait for the end of the frame;

@@ -100,6 +100,10 @@ void Engine::destroyComponentNow(Component& c) {
     if (!component(id) || c.destroyed_) return;
     c.destroyed_ = true;
     if (c.awoken_) c.onDestroy();
+    // The hook may have destroyed its own object (or an ancestor) at once;
+    // that freed this slot with the rest of the object. Freeing it again
+    // would hand one slot to two later components.
+    if (component(id) != &c) return;
     ComponentRef ref(&c);
     routines_.dropOwner(ref);
     delayedCalls_.cancelAll(ref);

@@ -48,6 +48,13 @@ void Engine::endBatch() {
 }
 
 void Engine::onComponentAttached(GameObject& owner, Component& c) {
+    if (owner.destroyed_) {
+        // Added by a hook while its object dies (or after, through a
+        // reference held within the call): it never lives, gets no id and
+        // goes with its object. A registered slot would outlive the memory.
+        c.destroyed_ = true;
+        return;
+    }
     registerComponent(owner, c);
     if (owner.isTemplate_) return;
     joining_.push_back(c.id_);
@@ -109,7 +116,7 @@ void Engine::runStarts() {
     startScratch_.clear();
 }
 
-void Engine::collectSubtree(GameObject& root, std::vector<ObjectId>& out) const {
+void Engine::collectSubtree(const GameObject& root, std::vector<ObjectId>& out) const {
     out.push_back(root.id_);
     for (std::size_t i = 0; i < root.children_.size(); ++i) {
         if (GameObject* c = object(root.children_[i])) collectSubtree(*c, out);

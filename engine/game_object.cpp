@@ -66,6 +66,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     if (destroyed_) return;
     if (newParent == this || (newParent && newParent->isChildOf(*this))) return;  // would make a cycle
     if (newParent && newParent->isTemplate_ != isTemplate_) return;  // live and template trees never mix
+    if (newParent && newParent->destroyed_) return;  // it would be left behind, parentless, when it goes
     GameObject* old = parent();
     if (old == newParent) return;
     glm::vec3 worldPos = transform_.position();

@@ -54,6 +54,8 @@ public:
     std::vector<GameObject*> children() const;
     // keepWorldPose: the world position, rotation and scale stay as they
     // are; otherwise the local values are kept. nullptr makes it a root.
+    // Refused (nothing changes) under itself or a descendant, across live and
+    // template trees, and under an object already destroyed.
     void setParent(GameObject* parent, bool keepWorldPose = true);
     void detach(bool keepWorldPose = true) { setParent(nullptr, keepWorldPose); }
     std::size_t siblingIndex() const;

@@ -85,6 +85,26 @@ TEST_F(InstantiateTest, CopiesTheTreeAndPointsInnerHandlesAtTheCopies) {
     EXPECT_FLOAT_EQ(ch->health, 200.0f);
 }
 
+// A copy placed inside its own source (pooled parts re-parented under the
+// object they were copied from) copies the tree as it was: it used to copy
+// itself without end.
+TEST_F(InstantiateTest, CopyPlacedInsideItsSourceCopiesTheTreeAsItWas) {
+    GameObject& source = eng->createObject("source");
+    GameObject& mid = eng->createObject("mid", &source);
+    eng->createObject("leaf", &mid);
+    for (GameObject* parent : {&source, &mid}) {
+        SCOPED_TRACE(parent->name());
+        const std::size_t before = eng->liveObjectCount();
+        GameObject& copy = eng->instantiate(source, parent);
+        EXPECT_EQ(eng->liveObjectCount(), before + 3);
+        EXPECT_EQ(copy.parent(), parent);
+        ASSERT_EQ(copy.childCount(), 1u);
+        EXPECT_EQ(copy.child(0)->name(), "mid");
+        EXPECT_EQ(copy.find("mid/leaf")->childCount(), 0u);
+        eng->destroyImmediate(copy);
+    }
+}
+
 TEST_F(InstantiateTest, LookUpsInChildrenAndParents) {
     GameObject& root = eng->createObject("root");
     GameObject& a = eng->createObject("a", &root);

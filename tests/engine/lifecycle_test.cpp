@@ -202,6 +202,69 @@ TEST_F(LifecycleTest, HandlesReadEmptyAfterDestructionEvenWhenTheSlotIsReused) {
     EXPECT_EQ(hrb.get(), nullptr);
 }
 
+// A destroy hook that destroys its own object, or an ancestor, at once used
+// to free the component's slot twice: the next two components shared an id.
+TEST_F(LifecycleTest, DestroyHookDestroyingItsOwnTreeAtOnceFreesEachSlotOnce) {
+    struct Case {
+        const char* what;
+        bool destroyWholeObject;  // else only the component is destroyed at once
+        bool hookTakesRoot;       // else the hook's own object
+    };
+    for (const Case c : {Case{"component, hook takes its object", false, false},
+                         Case{"component, hook takes the root", false, true},
+                         Case{"object, hook takes the root", true, true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& root = eng->createObject("root");
+        GameObject& child = eng->createObject("child", &root);
+        Recorder& dying = child.addComponent<Recorder>("dying");
+        Recorder& sibling = child.addComponent<Recorder>("sibling");
+        dying.onDestroyDo = [&, c](Recorder&) { eng->destroyImmediate(c.hookTakesRoot ? root : child); };
+        engine::Handle<Recorder> hDying(dying), hSibling(sibling);
+        if (c.destroyWholeObject) eng->destroyImmediate(child);
+        else eng->destroyImmediate(dying);
+        EXPECT_EQ(hDying.get(), nullptr);
+        EXPECT_EQ(hSibling.get(), nullptr);
+
+        GameObject& fresh = eng->createObject("fresh");
+        Recorder& first = fresh.addComponent<Recorder>("first");
+        Recorder& second = fresh.addComponent<Recorder>("second");
+        EXPECT_NE(first.id(), second.id());
+        EXPECT_EQ(eng->component(first.id()), &first);
+        EXPECT_EQ(eng->component(second.id()), &second);
+        EXPECT_EQ(hDying.get(), nullptr);
+        eng->step();
+        EXPECT_EQ(hDying.get(), nullptr);
+        eng->destroyImmediate(fresh);
+        eng->step();
+    }
+}
+
+// What a hook of a dying tree adds to it dies with it: a component added
+// gets no id, a child created under it is born destroyed, and nothing can
+// be moved under it.
+TEST_F(LifecycleTest, WhatAHookAddsToADyingTreeDiesWithIt) {
+    GameObject& root = eng->createObject("root");
+    GameObject& outsider = eng->createObject("outsider");
+    Recorder& r = root.addComponent<Recorder>("root");
+    engine::Handle<Recorder> added;
+    engine::ObjectHandle born;
+    r.onDestroyDo = [&](Recorder&) {
+        added = &root.addComponent<Recorder>("late");
+        GameObject& child = eng->createObject("late child", &root);
+        child.addComponent<Recorder>("late child");
+        born = child;
+        outsider.setParent(&root);
+    };
+    eng->destroyImmediate(root);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(born);
+    EXPECT_EQ(outsider.parent(), nullptr);
+    eng->step();
+    EXPECT_EQ(eng->liveObjectCount(), 1u);
+    EXPECT_EQ(std::count(log().begin(), log().end(), "late.awake"), 0);
+    EXPECT_EQ(std::count(log().begin(), log().end(), "late child.awake"), 0);
+}
+
 TEST_F(LifecycleTest, FirstFrameOrderIsAuthoredUnlessDataGivesAnOrder) {
     eng->scenes().registerScene(4, "s", [](engine::Engine& e) {
         e.createObject("AreaController").addComponent<Recorder>("Area");
