@@ -26,7 +26,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/tween/tween_system.h"
 
 using namespace engine;
