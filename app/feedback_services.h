@@ -5,11 +5,17 @@
 namespace engine { class Engine; }
 
 // Starts synthesising the sound bank on a worker, once per process (the bank
-// is a pure function of our own code, so every run can share it); callers
-// overlap it with other start-up work and then wait in soundBank().
+// is a pure function of our own code, so every run can share it). Only a
+// run someone hears needs it: headless runs use SoundBank::silent().
 void beginSoundBank();
-const SoundBank& soundBank();
+// The synthesised bank once the worker has finished, else null; never waits.
+const SoundBank* soundBankIfReady();
 
 // The persistent audio and vibration managers on the outputs installed in
-// FeedbackDevices, with every clip of the bank. Before the first scene loads.
-void createFeedbackServices(engine::Engine& engine);
+// FeedbackDevices, with every clip of `bank`. Before the first scene loads.
+void createFeedbackServices(engine::Engine& engine, const SoundBank& bank);
+
+// Puts the clips of `bank` into the live audio manager in place of the ones
+// it started with (the silent stand-ins), restarting the music it plays.
+// False when there is no audio manager.
+bool installSoundBank(const SoundBank& bank);

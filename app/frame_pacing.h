@@ -13,9 +13,12 @@ public:
     double nextFrameSeconds(int targetFrameRate) override;
     // After a pause the time away is not a frame: the next one is measured from now.
     void restart() { last_ = std::chrono::steady_clock::now(); }
+    // How long the last nextFrameSeconds() slept to keep the frame rate.
+    double lastSleepSeconds() const { return lastSleep_; }
 
 private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    double lastSleep_ = 0.0;
 };
 
 // Told each loop whether the window wants the game paused; says whether to

@@ -66,6 +66,28 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                                      "Write what the run ended with (scene, frames, game time, coins, buildings...) as JSON to FILE at exit")
                           ->type_name("FILE");
 
+    std::string renderScale;
+    auto* scaleOpt = app.add_option("--render-scale", renderScale,
+                                    "Share of the window the 3D scene is drawn at, 0.25 to 1, or 'auto' to follow the frame time "
+                                    "(default: the saved setting, else auto)")
+                         ->type_name("auto|X")
+                         ->check(CLI::Validator(
+                             [](std::string& value) -> std::string {
+                                 if (value == "auto") return {};
+                                 try {
+                                     std::size_t used = 0;
+                                     const float v = std::stof(value, &used);
+                                     if (used == value.size() && v >= 0.25f && v <= 1.0f) return {};
+                                 } catch (const std::exception&) {
+                                 }
+                                 return "expected 'auto' or a number from 0.25 to 1, got '" + value + "'";
+                             },
+                             "auto|X"));
+    std::string statsFile;
+    auto* statsOpt = app.add_option("--stats", statsFile,
+                                    "At exit, write the run's frame-time percentiles, peak memory and allocations per frame to FILE.json")
+                         ->type_name("FILE.json");
+
     // CLI11 wants argv order without the program name, reversed.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     if (!reversed.empty()) reversed.pop_back();
@@ -105,6 +127,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return result;
         }
         o.screenshot = screenshot;
+    }
+    if (*scaleOpt) o.renderScale = renderScale == "auto" ? 0.0f : std::stof(renderScale);
+    if (*statsOpt) {
+        if (statsFile.empty()) {
+            result.exitCode = 2;
+            result.message = "--stats: the file name is empty\n";
+            return result;
+        }
+        o.statsFile = statsFile;
     }
     return result;
 }

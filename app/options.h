@@ -22,6 +22,13 @@ struct AppOptions {
     // --report FILE.json: what the run ended with, written at exit (also on
     // Esc, the window's close button and SIGTERM).
     std::optional<std::string> report;
+    // --render-scale: the share of the window the 3D scene is drawn at
+    // (0.25..1); 0 = chosen from the measured frame time. Unset: the
+    // preference, else automatic.
+    std::optional<float> renderScale;
+    // --stats FILE.json: the run's frame-time percentiles, memory and
+    // allocations, written at exit.
+    std::optional<std::string> statsFile;
 };
 
 struct ParsedOptions {

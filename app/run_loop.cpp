@@ -1,5 +1,6 @@
 #include "app/run_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,8 @@
 #include "app/feedback_services.h"
 #include "app/quit_signal.h"
 #include "app/run_report.h"
+#include "app/frame_stats.h"
+#include "app/heap_meter.h"
 #include "app/state_digest.h"
 #include "engine/scene_render/screen.h"
 #include "engine/ui/input.h"
@@ -40,28 +43,54 @@ void applySeed(const AppOptions& options) {
 HeadlessRun runHeadless(const AppOptions& options) {
     HeadlessRun run;
     applySeed(options);
-    beginSoundBank();
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
     // No device at all: the recording stand-ins hear and feel everything.
     FeedbackDevices::installRecordingAudio();
     FeedbackDevices::installRecordingHaptics();
-    run.exitCode = startFirstScene(engine, options);
+    run.exitCode = startFirstScene(engine, options, SoundBank::silent());
     if (run.exitCode != 0) return run;
 
     run.frames = options.frames.value_or(kHeadlessDemoFrames);
     const auto start = std::chrono::steady_clock::now();
     engine::InputState idle;  // nobody at the controls, on a screen of the default size
     idle.drawableSize = glm::ivec2(engine::Screen::kDefaultSize);
+    FrameStats stats;
+    const bool measure = options.statsFile.has_value();
     std::int64_t stepped = 0;
     for (; stepped < run.frames && !quitSignalled(); ++stepped) {
+        const auto frameStart = measure ? std::chrono::steady_clock::now() : start;
+        const std::uint64_t allocationsBefore = heap_meter::allocations();
         engine::feedInput(engine, idle);
         engine.step();
+        if (measure) {
+            FrameSample sample;
+            sample.simulationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+            sample.frameSeconds = sample.simulationSeconds;
+            sample.allocations = heap_meter::allocations() - allocationsBefore;
+            stats.add(sample);
+            if (stats.frames() % 60 == 0) {
+                stats.noteMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes())), 0);
+            }
+        }
     }
     run.frames = stepped;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.simulatedSeconds = engine.time().time();
     run.digest = stateDigest(engine);
     if (!writeReportIfAsked(options, engine, run.frames)) run.exitCode = 1;
+    if (measure) {
+        stats.noteMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes())), 0);
+        StatsContext context;
+        context.mode = "headless";
+        context.scene = options.scene;
+        context.simulatedSeconds = run.simulatedSeconds;
+        context.wallSeconds = run.wallSeconds;
+        std::string error;
+        if (!writeStatsFile(*options.statsFile, stats, context, &error)) {
+            std::fprintf(stderr, "Could not write the statistics: %s\n", error.c_str());
+            run.exitCode = 1;
+        }
+    }
     return run;
 }
 
@@ -75,13 +104,13 @@ bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
     }
 }
 
-int startFirstScene(engine::Engine& engine, const AppOptions& options) {
+int startFirstScene(engine::Engine& engine, const AppOptions& options, const SoundBank& bank) {
     if (!registerScenesOrSay(engine, options)) return 1;
     if (!engine.scenes().hasScene(options.scene)) {
         std::fprintf(stderr, "Scene %d is not part of this build yet.\n", options.scene);
         return 2;
     }
-    createFeedbackServices(engine);
+    createFeedbackServices(engine, bank);
     engine.scenes().loadScene(options.scene);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 
+class SoundBank;
 namespace engine { class Engine; }
 
 // Runs the game with these options and returns the process exit code.
@@ -19,8 +20,8 @@ struct HeadlessRun {
 
 // The scene with no window, no GL and no audio device: fixed 1/60 s frames
 // as fast as the machine goes, recording audio and haptics bound in their
-// place (the sound bank is synthesised all the same, so what they record
-// names the real clips). Seeds the gameplay stream from --seed (the default seed without).
+// place, on the silent sound bank (the real clips' names and lengths, so
+// what they record is what a window would play). Seeds the gameplay stream from --seed (the default seed without).
 HeadlessRun runHeadless(const AppOptions& options);
 
 // True when a video device can be opened (a display, or SDL_VIDEODRIVER
@@ -38,7 +39,7 @@ bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options);
 // Registers the scenes, creates the sound and vibration services and loads
 // the first scene. Returns 0, or the exit code after printing why not (1: the
 // scene files are broken, 2: the scene is not part of the build).
-int startFirstScene(engine::Engine& engine, const AppOptions& options);
+int startFirstScene(engine::Engine& engine, const AppOptions& options, const SoundBank& bank);
 
 // Writes the --report file when the options ask for one; false when it could
 // not be written (the reason is on stderr).

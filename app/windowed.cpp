@@ -2,6 +2,8 @@
 // rumble; and the same loop on fixed frame times for --screenshot.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,8 +11,12 @@
 #include "app/feedback_services.h"
 #include "app/frame_pacing.h"
 #include "app/quit_signal.h"
+#include "app/frame_stats.h"
+#include "app/heap_meter.h"
+#include "app/stats_overlay.h"
 #include "app/run_loop.h"
 #include "engine/engine.h"
+#include "engine/preferences.h"
 #include "game/core/game_scenes.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
@@ -19,6 +25,7 @@
 #include "game/services/feedback_devices.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/audio/sdl_haptics.h"
+#include "platform/render/render_scale_control.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
@@ -27,6 +34,41 @@ namespace {
 // While paused the loop still answers the window (and redraws what it showed),
 // but no time passes in the game.
 constexpr Uint32 kPausedPollMilliseconds = 50;
+
+// The preference that fixes the render scale (0.25..1); absent or 0 = automatic.
+constexpr const char* kRenderScalePreference = "renderScale";
+
+struct RenderScaleChoice {
+    bool automatic = true;
+    float fixed = 1.0f;
+    platform::RenderScaleControl control;
+};
+
+// The option wins over the preference. A capture draws at a fixed scale (1
+// unless one is given), so its picture does not depend on the machine's speed.
+RenderScaleChoice chooseRenderScale(const AppOptions& options, bool capture) {
+    RenderScaleChoice c;
+    float wanted = options.renderScale.value_or(engine::preferences().getFloat(kRenderScalePreference, 0.0f));
+    if (!(wanted >= platform::kMinRenderScale && wanted <= 1.0f)) wanted = 0.0f;  // damaged or automatic
+    c.automatic = wanted == 0.0f && !capture;
+    c.fixed = wanted == 0.0f ? 1.0f : wanted;
+    return c;
+}
+
+OverlayFigures overlayFigures(const FrameStats& stats, const platform::Renderer& renderer, bool automatic) {
+    OverlayFigures f;
+    f.mean = stats.recentMean();
+    const platform::RenderCounters& c = renderer.counters();
+    f.sceneWidth = c.sceneSize.x;
+    f.sceneHeight = c.sceneSize.y;
+    f.renderScale = renderer.settings().renderScale;
+    f.renderScaleAutomatic = automatic;
+    f.msaaSamples = c.sceneSamples;
+    f.gameHeapBytes = static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes()));
+    f.gpuBufferBytes = c.gpuBufferBytes;
+    f.residentBytes = platform::readResidentMemory().currentBytes;
+    return f;
+}
 
 }  // namespace
 
@@ -43,7 +85,7 @@ int runWindowed(const AppOptions& options) {
     const bool capture = options.screenshot.has_value();
     applySeed(options);
     // The sound bank is built on a worker while the window and the GL
-    // context come up, which take about as long.
+    // context come up; nothing waits for it.
     beginSoundBank();
 
     platform::WindowConfig config;
@@ -53,6 +95,10 @@ int runWindowed(const AppOptions& options) {
     // as fast as it can on fixed frame times, so frame N is the same every time.
     config.frameCapHz = 0.0;
     config.vsync = !capture;
+    // Multisampling, where it pays, is the renderer's scene target's: the
+    // window's own framebuffer never needs it (the interface is smoothed by
+    // its shader) and must not have it when the scene is scaled into it.
+    config.msaaSamples = 0;
     std::string error;
     auto window = platform::Window::open(config, &error);
     if (!window) {
@@ -95,34 +141,67 @@ int runWindowed(const AppOptions& options) {
     engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
     gather.setBuildsFrames(true);
     engine::UiSystem& ui = engine::UiSystem::of(engine);
-    if (const int code = startFirstScene(engine, options); code != 0) return code;
+    // The first frame does not wait for the bank: the game starts on the
+    // silent stand-ins and the real clips go in as soon as they are made.
+    const SoundBank* readyBank = soundBankIfReady();
+    bool bankInstalled = readyBank != nullptr;
+    if (const int code = startFirstScene(engine, options, readyBank ? *readyBank : SoundBank::silent()); code != 0) return code;
+
+    RenderScaleChoice scaleChoice = chooseRenderScale(options, capture);
+    platform::RenderSettings settings;
+    settings.renderScale = scaleChoice.automatic ? scaleChoice.control.scale() : scaleChoice.fixed;
+    renderer->setSettings(settings);
 
     PauseGate pause(FeedbackDevices::audio(), realClock);
+    FrameStats stats;
+    StatsOverlay overlay;
+    using Clock = std::chrono::steady_clock;
+    const auto runStart = Clock::now();
+    auto frameStart = runStart;
+    double firstFrameSeconds = 0.0;
     bool hadGamepad = false;
     int code = 0;
     std::int64_t stepped = 0;
     for (std::int64_t n = 1;; ++n) {
+        const std::uint64_t allocationsBefore = heap_meter::allocations();
         window->pollEvents(input);
         if (input.quitRequested || input.wasPressed(engine::Key::Escape) || quitSignalled()) break;
+        const bool toggled = input.wasPressed(engine::Key::F3);
+        if (toggled) overlay.toggle();
+        if (!bankInstalled) {
+            if (const SoundBank* bank = soundBankIfReady()) bankInstalled = installSoundBank(*bank);
+        }
         if (input.gamepad.connected != hadGamepad) {
             hadGamepad = input.gamepad.connected;
             haptics.refreshControllers();
         }
         const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
         engine::Screen::setSize(glm::vec2(framebuffer));
+        FrameSample sample;
+        bool steppedNow = false;
+        const auto simStart = Clock::now();
         if (pause.shouldStep(input.paused && !capture)) {
             engine::feedInput(engine, input);
             engine.step();
             ++stepped;
+            steppedNow = true;
         } else {
             SDL_Delay(kPausedPollMilliseconds);
             --n;  // a paused loop is not a frame of the game
         }
+        const auto drawStart = Clock::now();
+        const double paceSleep = realClock != nullptr && steppedNow ? realClock->lastSleepSeconds() : 0.0;
+        sample.simulationSeconds = std::chrono::duration<double>(drawStart - simStart).count() - paceSleep;
 
         engine::RenderFrame& frame = gather.frame();
-        frame.canvas = ui.canvasList();
         frame.uiScale = window->uiScale();
-        renderer->draw(frame, framebuffer);
+        // A few times a second is enough to read, and keeps the figures steady.
+        if (overlay.visible() && (toggled || n % 15 == 0)) overlay.update(overlayFigures(stats, *renderer, scaleChoice.automatic), frame.uiScale);
+        renderer->draw(frame, framebuffer, {&ui.canvasList(), overlay.visible() ? &overlay.canvas() : nullptr});
+        const auto drawEnd = Clock::now();
+        const platform::RenderCounters& counters = renderer->counters();
+        sample.drawSeconds = std::chrono::duration<double>(drawEnd - drawStart).count() - counters.fenceWaitSeconds;
+        sample.drawCalls = counters.drawCalls;
         if (capture && n == options.frames.value_or(1)) {
             if (!renderer->writeScreenshot(*options.screenshot, &error)) {
                 std::fprintf(stderr, "Could not write the screenshot: %s\n", error.c_str());
@@ -131,8 +210,46 @@ int runWindowed(const AppOptions& options) {
             break;
         }
         window->present();
+        const auto frameEnd = Clock::now();
+        if (n == 1 && steppedNow) firstFrameSeconds = std::chrono::duration<double>(frameEnd - runStart).count();
+        sample.waitSeconds = counters.fenceWaitSeconds + paceSleep + std::chrono::duration<double>(frameEnd - drawEnd).count();
+        sample.frameSeconds = std::chrono::duration<double>(frameEnd - frameStart).count();
+        frameStart = frameEnd;
+        sample.allocations = heap_meter::allocations() - allocationsBefore;
+        if (steppedNow) {
+            stats.add(sample);
+            if (stats.frames() % 30 == 0) {
+                stats.noteMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes())),
+                                 counters.gpuBufferBytes);
+            }
+            if (scaleChoice.automatic) {
+                // The display's own wait is not work: only what the game and the driver did counts.
+                const double busy = sample.simulationSeconds + sample.drawSeconds + counters.fenceWaitSeconds;
+                const float next = scaleChoice.control.update(busy);
+                if (next != renderer->settings().renderScale) {
+                    settings.renderScale = next;
+                    renderer->setSettings(settings);
+                }
+            }
+        }
         if (options.frames && n >= *options.frames) break;
     }
     if (!writeReportIfAsked(options, engine, stepped) && code == 0) code = 1;
+    if (options.statsFile) {
+        StatsContext context;
+        context.mode = capture ? "screenshot" : "window";
+        context.scene = options.scene;
+        context.simulatedSeconds = engine.time().time();
+        context.wallSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+        context.renderScale = renderer->settings().renderScale;
+        context.renderScaleAutomatic = scaleChoice.automatic;
+        context.msaaSamples = renderer->counters().sceneSamples;
+        context.glRenderer = renderer->rendererName();
+        context.firstFrameSeconds = firstFrameSeconds;
+        if (!writeStatsFile(*options.statsFile, stats, context, &error)) {
+            std::fprintf(stderr, "Could not write the statistics: %s\n", error.c_str());
+            if (code == 0) code = 1;
+        }
+    }
     return code;
 }

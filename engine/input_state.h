@@ -12,9 +12,9 @@ enum class Key : std::int32_t {
     W = 0, A, S, D,
     Up, Down, Left, Right,
     Escape, Enter, Space, F11,
-    Tab, Backspace,
+    Tab, Backspace, F3,
 };
-inline constexpr int kKeyCount = 14;
+inline constexpr int kKeyCount = 15;
 
 struct PointerState {
     glm::vec2 position{0.0f};

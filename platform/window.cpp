@@ -25,6 +25,7 @@ std::optional<engine::Key> mapKey(SDL_Keycode key) {
         case SDLK_KP_ENTER: return engine::Key::Enter;
         case SDLK_SPACE: return engine::Key::Space;
         case SDLK_F11: return engine::Key::F11;
+        case SDLK_F3: return engine::Key::F3;
         case SDLK_TAB: return engine::Key::Tab;
         case SDLK_BACKSPACE: return engine::Key::Backspace;
         default: return std::nullopt;

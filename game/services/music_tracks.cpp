@@ -69,13 +69,25 @@ void addPad(Buffer& out, double at, double midi, double duration, float gain, do
     }
 }
 
+constexpr double kFightBeat = 60.0 / 140.0;
+constexpr double kFightBar = 4.0 * kFightBeat;
+constexpr double kFightBars = 8.0;
+constexpr double kAmbientChordLength = 4.0;
+constexpr double kAmbientChords = 4.0;
+// Everything above 5 kHz is rolled off at the end, so half the usual rate
+// loses nothing and halves the work at start-up.
+constexpr int kAmbientRate = engine::synth::kSampleRate / 2;
+
 }  // namespace
+
+Buffer fightTrackSilence() { return Buffer::ofLength(kFightBar * kFightBars); }
+Buffer ambientTrackSilence() { return Buffer::ofLength(kAmbientChordLength * kAmbientChords, kAmbientRate); }
 
 // 140 beats a minute, eight bars in A minor: drums, a driving bass, an
 // arpeggio and a pad. About 13.7 seconds.
 Buffer fightTrack() {
-    constexpr double beat = 60.0 / 140.0;
-    constexpr double bar = 4.0 * beat;
+    constexpr double beat = kFightBeat;
+    constexpr double bar = kFightBar;
     const std::array<Chord, 8> chords = {{
         {45.0, {69.0, 72.0, 76.0}},  // Am
         {41.0, {69.0, 72.0, 77.0}},  // F
@@ -86,7 +98,8 @@ Buffer fightTrack() {
         {43.0, {67.0, 71.0, 74.0}},  // G
         {40.0, {68.0, 71.0, 76.0}},  // E
     }};
-    Buffer out = Buffer::ofLength(bar * static_cast<double>(chords.size()));
+    static_assert(kFightBars == 8.0, "one bar per chord");
+    Buffer out = fightTrackSilence();
     std::uint32_t seed = 1001;
     for (std::size_t b = 0; b < chords.size(); ++b) {
         const double barStart = bar * static_cast<double>(b);
@@ -121,16 +134,15 @@ Buffer fightTrack() {
 // scattered bell notes from the pentatonic scale and soft wind. 16 seconds
 // at 22.05 kHz.
 Buffer ambientTrack() {
-    constexpr double chordLength = 4.0;
+    constexpr double chordLength = kAmbientChordLength;
     const std::array<Chord, 4> chords = {{
         {36.0, {64.0, 67.0, 71.0}},  // Cmaj7
         {33.0, {60.0, 64.0, 67.0}},  // Am7
         {29.0, {64.0, 69.0, 72.0}},  // Fmaj7
         {31.0, {62.0, 67.0, 71.0}},  // G
     }};
-    // Everything above 5 kHz is rolled off at the end, so half the usual rate
-    // loses nothing and halves the work at start-up.
-    Buffer out = Buffer::ofLength(chordLength * static_cast<double>(chords.size()), engine::synth::kSampleRate / 2);
+    static_assert(kAmbientChords == 4.0, "one span per chord");
+    Buffer out = ambientTrackSilence();
     for (std::size_t c = 0; c < chords.size(); ++c) {
         const double at = chordLength * static_cast<double>(c);
         const Chord& chord = chords[c];

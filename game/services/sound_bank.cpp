@@ -123,6 +123,19 @@ SoundBank SoundBank::synthesise() {
     return bank;
 }
 
+SoundBank SoundBank::silent() {
+    SoundBank bank;
+    for (std::size_t i = 0; i < kSoundCount; ++i) {
+        const Sound sound = static_cast<Sound>(i);
+        bank.sounds_[i] = engine::synth::toClip(std::string(enumName(sound)), Buffer::ofLength(recipes()[i].length));
+    }
+    bank.music_[static_cast<std::size_t>(MusicTrack::Fight)] =
+        engine::synth::toInt16Clip("BGMFight", sound_recipes::fightTrackSilence());
+    bank.music_[static_cast<std::size_t>(MusicTrack::Ambient)] =
+        engine::synth::toInt16Clip("BGMAmbient", sound_recipes::ambientTrackSilence());
+    return bank;
+}
+
 engine::ClipRef SoundBank::clip(Sound sound) const {
     const auto raw = toInt(sound);
     return enumIsDeclared<Sound>(raw) ? sounds_[static_cast<std::size_t>(raw)] : nullptr;

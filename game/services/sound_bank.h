@@ -17,6 +17,10 @@ public:
 
     // Synthesises every clip. Deterministic: two banks hold identical samples.
     static SoundBank synthesise();
+    // The same clips (names, rates, lengths, which ones loop) holding
+    // silence, made in no time: for runs nobody hears (headless, tests,
+    // benchmarks), where only which clip plays and for how long matter.
+    static SoundBank silent();
 
     // The effect's clip (named like the enumeration value, e.g. "Pistol"), or
     // none for a number outside the enumeration.

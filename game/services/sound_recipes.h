@@ -61,5 +61,8 @@ void frenzy(Buffer& out);
 // Music (music_tracks.cpp): loops whose tails wrap round to their start.
 Buffer fightTrack();
 Buffer ambientTrack();
+// Silence of each track's exact length and rate (what a run nobody hears holds).
+Buffer fightTrackSilence();
+Buffer ambientTrackSilence();
 
 }  // namespace sound_recipes

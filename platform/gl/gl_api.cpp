@@ -81,6 +81,19 @@ bool load(std::string* missing) {
     ok = fetch(loaded.DeleteTextures, "glDeleteTextures", missing) && ok;
     ok = fetch(loaded.ActiveTexture, "glActiveTexture", missing) && ok;
     ok = fetch(loaded.GetIntegerv, "glGetIntegerv", missing) && ok;
+    ok = fetch(loaded.FenceSync, "glFenceSync", missing) && ok;
+    ok = fetch(loaded.ClientWaitSync, "glClientWaitSync", missing) && ok;
+    ok = fetch(loaded.DeleteSync, "glDeleteSync", missing) && ok;
+    ok = fetch(loaded.GenFramebuffers, "glGenFramebuffers", missing) && ok;
+    ok = fetch(loaded.BindFramebuffer, "glBindFramebuffer", missing) && ok;
+    ok = fetch(loaded.DeleteFramebuffers, "glDeleteFramebuffers", missing) && ok;
+    ok = fetch(loaded.FramebufferRenderbuffer, "glFramebufferRenderbuffer", missing) && ok;
+    ok = fetch(loaded.CheckFramebufferStatus, "glCheckFramebufferStatus", missing) && ok;
+    ok = fetch(loaded.BlitFramebuffer, "glBlitFramebuffer", missing) && ok;
+    ok = fetch(loaded.GenRenderbuffers, "glGenRenderbuffers", missing) && ok;
+    ok = fetch(loaded.BindRenderbuffer, "glBindRenderbuffer", missing) && ok;
+    ok = fetch(loaded.DeleteRenderbuffers, "glDeleteRenderbuffers", missing) && ok;
+    ok = fetch(loaded.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample", missing) && ok;
     api = loaded;
     return ok;
 }

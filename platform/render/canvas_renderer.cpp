@@ -193,7 +193,8 @@ void CanvasRenderer::addText(const engine::CanvasText& text) {
 void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer) {
     vertices_.clear();
     batches_.clear();
-    std::vector<engine::Rect> clips;
+    std::vector<engine::Rect>& clips = clips_;
+    clips.clear();
     batches_.push_back({0, 0, false, {}});
     for (const engine::CanvasCommand& command : list.commands) {
         if (const auto* p = std::get_if<engine::CanvasPanel>(&command)) {
@@ -245,6 +246,7 @@ void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer
             api.Disable(GL_SCISSOR_TEST);
         }
         api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++drawCalls_;
     }
     api.Disable(GL_SCISSOR_TEST);
     api.BindVertexArray(0);

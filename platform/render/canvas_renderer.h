@@ -36,6 +36,10 @@ public:
 
     // Width and height of a text's laid-out block (for layout code and tests).
     glm::vec2 measureText(const engine::CanvasText& text);
+    // Draws issued since the last resetCounters(), and the bytes of its vertex buffer.
+    int drawCalls() const { return drawCalls_; }
+    void resetCounters() { drawCalls_ = 0; }
+    std::size_t gpuBytes() const { return capacity_; }
 
 private:
     struct Batch {
@@ -55,6 +59,8 @@ private:
     std::size_t capacity_ = 0;
     std::vector<CanvasVertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<engine::Rect> clips_;
+    int drawCalls_ = 0;
 };
 
 }  // namespace platform

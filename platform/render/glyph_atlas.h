@@ -45,6 +45,7 @@ public:
     FontMetrics metrics(bool bold, int pixelSize);
     int kerning(bool bold, int pixelSize, char32_t previous, char32_t next);
     GLuint texture() const { return texture_; }
+    std::size_t gpuBytes() const { return texture_ != 0 ? static_cast<std::size_t>(kSize) * kSize : 0; }
 
     static int clampSize(float size);
 

@@ -83,6 +83,7 @@ bool SceneRenderer::init(bool gles, std::string* error) {
         api.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                        data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
+        staticBytes_ += data.vertices.size() * sizeof(MeshVertex) + data.indices.size() * sizeof(std::uint32_t);
         for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 7; ++a) {
             api.EnableVertexAttribArray(a);
             api.VertexAttribDivisor(a, 1);
@@ -145,6 +146,7 @@ void SceneRenderer::drawGround(const engine::RenderFrame& frame) {
     api.Disable(GL_BLEND);
     api.DepthMask(GL_TRUE);
     api.DrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
 }
 
 void SceneRenderer::bindInstanceAttributes(std::size_t firstInstance) const {
@@ -169,8 +171,12 @@ void SceneRenderer::prepareMeshes(const engine::RenderFrame& frame) {
     // so the depth test rejects hidden pixels before they are shaded;
     // transparent ones after them, farthest first. Stable sorts keep equal
     // items in list order, so the result never depends on anything else.
-    std::vector<std::size_t> opaque, transparent;
-    std::vector<float> depth(frame.meshes.size(), 0.0f);
+    std::vector<std::size_t>& opaque = opaqueOrder_;
+    std::vector<std::size_t>& transparent = transparentOrder_;
+    std::vector<float>& depth = depth_;
+    opaque.clear();
+    transparent.clear();
+    depth.assign(frame.meshes.size(), 0.0f);
     const glm::vec3 camPos = camera_->position, camFwd = camera_->forward();
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const engine::Material& m = frame.meshes[i].material;
@@ -232,6 +238,7 @@ void SceneRenderer::drawMeshBatches(const engine::RenderFrame& frame, bool trans
         bindInstanceAttributes(b.first);
         api.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++stats_.meshDrawCalls;
+        ++stats_.drawCalls;
     }
     api.DepthMask(GL_TRUE);
 }
@@ -280,7 +287,10 @@ void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
         }
     }
     // Blended particles are sorted far to near; additive ones do not need it.
-    std::vector<std::size_t> blended, additive;
+    std::vector<std::size_t>& blended = blendedOrder_;
+    std::vector<std::size_t>& additive = additiveOrder_;
+    blended.clear();
+    additive.clear();
     for (std::size_t i = 0; i < frame.particles.size(); ++i) (frame.particles[i].additive ? additive : blended).push_back(i);
     auto depthOf = [&](std::size_t i) { return glm::dot(frame.particles[i].position - camPos, camFwd); };
     std::stable_sort(blended.begin(), blended.end(), [&](std::size_t a, std::size_t b) { return depthOf(a) > depthOf(b); });
@@ -305,10 +315,14 @@ void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
     api.Enable(GL_BLEND);
     api.DepthMask(GL_FALSE);
     api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (blendedEnd > 0) api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blendedEnd));
+    if (blendedEnd > 0) {
+        api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(blendedEnd));
+        ++stats_.drawCalls;
+    }
     if (billboards_.size() > blendedEnd) {
         api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(blendedEnd), static_cast<GLsizei>(billboards_.size() - blendedEnd));
+        ++stats_.drawCalls;
     }
     api.DepthMask(GL_TRUE);
 }
@@ -374,6 +388,7 @@ void SceneRenderer::drawContactShadows(const engine::RenderFrame& frame) {
     api.DepthMask(GL_FALSE);
     api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(billboards_.size()));
+    ++stats_.drawCalls;
     api.DepthMask(GL_TRUE);
 }
 

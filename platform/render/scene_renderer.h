@@ -29,6 +29,7 @@ struct BillboardVertex {
 };
 
 struct SceneStats {
+    int drawCalls = 0;  // every draw of the world passes
     int meshDrawCalls = 0;
     int meshesDrawn = 0;
     int billboardQuads = 0;
@@ -45,6 +46,8 @@ public:
     // `camera` replaces frame.camera (the renderer fits its viewport to the framebuffer).
     void draw(const engine::RenderFrame& frame, const engine::Camera& camera);
     const SceneStats& stats() const { return stats_; }
+    // Bytes of vertex, index and instance buffers it holds on the GPU side.
+    std::size_t gpuBytes() const { return staticBytes_ + instanceCapacity_ + billboardCapacity_; }
 
 private:
     struct ShapeMesh {
@@ -75,9 +78,13 @@ private:
     GLuint groundVao_ = 0, groundVbo_ = 0;
     GLuint billboardVao_ = 0, billboardVbo_ = 0;
     std::size_t billboardCapacity_ = 0;
+    std::size_t staticBytes_ = 0;
+    // Kept between frames so a warm frame allocates nothing.
     std::vector<MeshInstance> instances_;
     std::vector<Batch> batches_;
     std::vector<BillboardVertex> billboards_;
+    std::vector<std::size_t> opaqueOrder_, transparentOrder_, blendedOrder_, additiveOrder_;
+    std::vector<float> depth_;
     SceneStats stats_;
 };
 

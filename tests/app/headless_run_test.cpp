@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
@@ -59,3 +61,27 @@ TEST_F(HeadlessRunTest, UnknownSceneIsExitCodeTwo) {
 }
 
 }  // namespace
+
+TEST_F(HeadlessRunTest, StatisticsFileHoldsTheRunsFigures) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 300;
+    o.statsFile = (folder_ / "stats.json").string();
+    std::filesystem::create_directories(folder_);
+    const HeadlessRun result = runHeadless(o);
+    engine::resetStatics();
+    ASSERT_EQ(result.exitCode, 0);
+    std::ifstream in(*o.statsFile);
+    ASSERT_TRUE(in);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["mode"], "headless");
+    EXPECT_EQ(j["frames"], 300);
+    EXPECT_NEAR(j["simulatedSeconds"].get<double>(), 5.0, 1e-6);
+    EXPECT_GT(j["gameTimePerWallTime"].get<double>(), 0.0);
+    EXPECT_TRUE(j["simulationMs"].contains("p99"));
+    EXPECT_FALSE(j.contains("renderScale"));
+
+    o.statsFile = (folder_ / "no-such-folder" / "stats.json").string();
+    EXPECT_EQ(runHeadless(o).exitCode, 1) << "a file it cannot write is a failure";
+    engine::resetStatics();
+}

@@ -29,6 +29,14 @@ TEST(Options, GoodCommandLinesAreRead) {
     EXPECT_FALSE(shot.options.headless);
 }
 
+TEST(Options, RenderScaleAndStatsFile) {
+    EXPECT_FALSE(parse({}).options.renderScale) << "unset: the saved setting decides";
+    EXPECT_EQ(parse({"--render-scale", "auto"}).options.renderScale, 0.0f);
+    EXPECT_EQ(parse({"--render-scale", "0.5"}).options.renderScale, 0.5f);
+    EXPECT_EQ(parse({"--render-scale", "1"}).options.renderScale, 1.0f);
+    EXPECT_EQ(parse({"--headless", "--stats", "run.json"}).options.statsFile, "run.json");
+}
+
 TEST(Options, HelpExitsCleanly) {
     const auto p = parse({"--help"});
     ASSERT_TRUE(p.exitCode);
@@ -45,6 +53,8 @@ TEST(Options, BadCommandLinesExitWithTwoAndAMessage) {
         {"--screenshot", "x.png", "--frames", "3", "--headless"},  // headless draws nothing
         {"--screenshot", "", "--frames", "3"},
         {"--screenshot"},
+        {"--render-scale", "0.2"}, {"--render-scale", "1.5"}, {"--render-scale", "fast"}, {"--render-scale", "0.5x"},
+        {"--stats", ""},
     };
     for (const auto& args : bad) {
         const auto p = parse(args);

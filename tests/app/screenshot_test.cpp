@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,3 +172,26 @@ TEST(ScreenshotWithoutDisplay, FailsWithExitCodeOne) {
 }
 
 }  // namespace
+
+// --stats beside a capture: the file has the run's figures, and a fixed
+// render scale is the one the picture was drawn at.
+TEST_F(ScreenshotTest, WritesTheRunsStatisticsAtTheRenderScaleAsked) {
+    AppOptions o = options("scaled.png", 12);
+    o.statsFile = (folder_ / "stats.json").string();
+    o.renderScale = 0.5f;
+    ASSERT_EQ(runGame(o), 0);
+    std::ifstream in(*o.statsFile);
+    ASSERT_TRUE(in) << "no statistics file";
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["mode"], "screenshot");
+    EXPECT_EQ(j["frames"], 11) << "the captured frame is not presented, so not counted";
+    EXPECT_EQ(j["renderScale"], 0.5);
+    EXPECT_FALSE(j["renderScaleAutomatic"].get<bool>());
+    EXPECT_GT(j["frameMs"]["p50"].get<double>(), 0.0);
+    EXPECT_GT(j["drawCallsPerFrame"].get<double>(), 1.0);
+    EXPECT_GT(j["memoryMB"]["residentPeak"].get<double>(), 0.0);
+    // The interface stays at full resolution over the scaled scene.
+    const Png png = readPng(*o.screenshot);
+    EXPECT_EQ(png.width, 1280);
+    EXPECT_GT(png.count(0.1f, 0.7f, 0.17f, 0.83f, whiteish), 1500) << "the stick's knob";
+}

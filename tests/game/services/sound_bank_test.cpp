@@ -201,3 +201,23 @@ TEST_F(SoundBankTest, SynthesisIsDeterministic) {
 }
 
 }  // namespace
+
+// A run nobody hears plays the silent bank; what it records (which clip, for
+// how long, looping or not) must be what the real bank would give.
+TEST_F(SoundBankTest, TheSilentBankMatchesTheRealOneInAllButTheSamples) {
+    const SoundBank silent = SoundBank::silent();
+    auto same = [](const engine::ClipRef& real, const engine::ClipRef& quiet, const std::string& what) {
+        ASSERT_NE(quiet, nullptr) << what;
+        EXPECT_EQ(quiet->name(), real->name()) << what;
+        EXPECT_EQ(quiet->sampleRate(), real->sampleRate()) << what;
+        EXPECT_EQ(quiet->frameCount(), real->frameCount()) << what;
+        EXPECT_EQ(quiet->format(), real->format()) << what;
+        for (std::size_t f = 0; f < quiet->frameCount(); f += 97) ASSERT_EQ(quiet->sample(f), 0.0f) << what;
+    };
+    for (std::int32_t i = 0; i < enumCount<Sound>(); ++i) {
+        const auto sound = static_cast<Sound>(i);
+        same(bank().clip(sound), silent.clip(sound), std::string(enumName(sound)));
+    }
+    same(bank().music(MusicTrack::Fight), silent.music(MusicTrack::Fight), "fight track");
+    same(bank().music(MusicTrack::Ambient), silent.music(MusicTrack::Ambient), "ambient track");
+}
