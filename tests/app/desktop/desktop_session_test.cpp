@@ -100,9 +100,15 @@ TEST_F(DesktopSessionTest, PlayerDrivesTheWindowWithKeysAndMouse) {
     say("X display " + x.display() + ", screen " + describe(screen));
 
     const fs::path report = folder_ / "report.json";
+    std::vector<std::string> environment = x.environment();
+    // Under the sanitizers the game is checked for memory errors here too, but
+    // not for leaks: SDL unloads the X and GL client libraries before the leak
+    // check runs, so their one-off allocations can no longer be told from
+    // ours. The offscreen tests check our own code for leaks.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) environment.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
     const auto started = std::chrono::steady_clock::now();
     desktop::Child game = desktop::Child::start(
-        {binary_.string(), "--data-dir", (folder_ / "data").string(), "--report", report.string()}, x.environment(),
+        {binary_.string(), "--data-dir", (folder_ / "data").string(), "--report", report.string()}, environment,
         (folder_ / "game.log").string());
     const auto window = x.findWindow("Payload Siege", 30s);
     ASSERT_TRUE(window) << "no game window appeared (see game.log)";
