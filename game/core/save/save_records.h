@@ -12,6 +12,7 @@
 
 namespace save {
 struct RecordAccess;
+template <class R> struct Fields;
 // "Never collected" marker of the free-reward times: 2000-01-01 12:00, unspecified kind.
 engine::DateTime resetDateTime();
 }  // namespace save
@@ -80,6 +81,7 @@ public:
 
 private:
     friend struct save::RecordAccess;
+    template <class> friend struct save::Fields;
     WeaponDictionary unlockedWeaponData;
 };
 
@@ -94,6 +96,7 @@ public:
 
 private:
     friend struct save::RecordAccess;
+    template <class> friend struct save::Fields;
     save::NetDictionary<SKILL_TREE_TYPE, std::int32_t> skillTreeProgressData;
     save::NetDictionary<SKILL_TREE_ATTRIBUTE_TYPE, std::int32_t> skillTreeAttributeData;
 };
@@ -123,6 +126,7 @@ public:
 
 private:
     friend struct save::RecordAccess;
+    template <class> friend struct save::Fields;
     bool hasChestStartedOpenning = false;
     engine::DateTime openTime;
 };
@@ -142,6 +146,7 @@ public:
 
 private:
     friend struct save::RecordAccess;
+    template <class> friend struct save::Fields;
     save::NetList<Chest> allChests;
 };
 
