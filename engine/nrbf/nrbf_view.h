@@ -55,6 +55,7 @@ public:
         return v.kind == Value::Kind::Object && v.object < objects_.size() ? &objects_[v.object] : nullptr;
     }
     const ViewClass& classOf(const ViewObject& o) const { return classes_[o.classIndex]; }
+    std::size_t classCount() const { return classes_.size(); }
     std::span<const ViewMember> members(const ViewClass& c) const {
         return std::span(members_).subspan(c.firstMember, c.memberCount);
     }

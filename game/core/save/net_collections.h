@@ -6,6 +6,7 @@
 // record that is loaded, changed and saved writes the same bytes that
 // runtime would.
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -50,38 +51,45 @@ public:
     // a duplicate key.
     static std::optional<NetDictionary> restore(std::int32_t version, std::int32_t hashSize,
                                                 const std::vector<std::pair<K, V>>& pairs) {
-        const auto count = static_cast<std::int32_t>(pairs.size());
-        NetDictionary d = withCapacity(hashSize > maxPlausibleBucketCount(count) ? 0 : hashSize);
+        NetDictionary d = startRestore(hashSize, static_cast<std::int32_t>(pairs.size()));
         for (const auto& [k, v] : pairs)
             if (!d.add(k, v)) return std::nullopt;
         d.version_ = version;
         return d;
     }
 
+    // Rebuilding one pair by pair, as `restore` does: startRestore, add each
+    // pair (false on a duplicate key), finishRestore with the stored Version.
+    static NetDictionary startRestore(std::int32_t hashSize, std::int32_t count) {
+        return withCapacity(hashSize > maxPlausibleBucketCount(count) ? 0 : hashSize);
+    }
+    void finishRestore(std::int32_t version) { version_ = version; }
+
     // False (and no change) when the key exists.
     bool add(const K& key, const V& value) {
-        if (index_.count(key) != 0) return false;
+        if (slotOf(key) >= 0) return false;
         insertNew(key, value);
         return true;
     }
     // The indexer store: adds or overwrites; both count as a change.
     void set(const K& key, const V& value) {
-        const auto found = index_.find(key);
-        if (found == index_.end()) {
+        const std::int32_t slot = slotOf(key);
+        if (slot < 0) {
             insertNew(key, value);
             return;
         }
-        slots_[static_cast<std::size_t>(found->second)].entry.value = value;
+        slots_[static_cast<std::size_t>(slot)].entry.value = value;
         ++version_;
     }
     bool remove(const K& key) {
-        const auto found = index_.find(key);
-        if (found == index_.end()) return false;
-        Slot& slot = slots_[static_cast<std::size_t>(found->second)];
-        slot.used = false;
-        slot.entry = Entry{};
-        freeSlots_.push_back(found->second);
-        index_.erase(found);
+        const std::int32_t slot = slotOf(key);
+        if (slot < 0) return false;
+        Slot& s = slots_[static_cast<std::size_t>(slot)];
+        s.used = false;
+        s.entry = Entry{};
+        freeSlots_.push_back(slot);
+        if (indexed_) index_.erase(key);
+        --count_;
         ++version_;
         return true;
     }
@@ -90,20 +98,22 @@ public:
         slots_.clear();
         freeSlots_.clear();
         index_.clear();
+        indexed_ = false;
+        count_ = 0;
         ++version_;
     }
 
     const V* find(const K& key) const {
-        const auto found = index_.find(key);
-        return found == index_.end() ? nullptr : &slots_[static_cast<std::size_t>(found->second)].entry.value;
+        const std::int32_t slot = slotOf(key);
+        return slot < 0 ? nullptr : &slots_[static_cast<std::size_t>(slot)].entry.value;
     }
     V* find(const K& key) {
-        const auto found = index_.find(key);
-        return found == index_.end() ? nullptr : &slots_[static_cast<std::size_t>(found->second)].entry.value;
+        const std::int32_t slot = slotOf(key);
+        return slot < 0 ? nullptr : &slots_[static_cast<std::size_t>(slot)].entry.value;
     }
-    bool contains(const K& key) const { return index_.count(key) != 0; }
-    std::int32_t size() const { return static_cast<std::int32_t>(index_.size()); }
-    bool empty() const { return index_.empty(); }
+    bool contains(const K& key) const { return slotOf(key) >= 0; }
+    std::int32_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     std::int32_t version() const { return version_; }
     std::int32_t bucketCount() const { return bucketCount_; }
 
@@ -129,6 +139,21 @@ private:
         bool used = false;
     };
 
+    // Small dictionaries (all the game's own) are searched in slot order;
+    // a key index is built only once one grows past this, so loading a
+    // handful of entries allocates nothing per entry.
+    static constexpr std::size_t kIndexedFrom = 24;
+
+    std::int32_t slotOf(const K& key) const {
+        if (indexed_) {
+            const auto found = index_.find(key);
+            return found == index_.end() ? -1 : found->second;
+        }
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].used && slots_[i].entry.key == key) return static_cast<std::int32_t>(i);
+        return -1;
+    }
+
     void insertNew(const K& key, const V& value) {
         std::int32_t slot;
         if (!freeSlots_.empty()) {
@@ -138,16 +163,26 @@ private:
             if (bucketCount_ == 0) bucketCount_ = hashPrimeAtLeast(0);
             else if (static_cast<std::int32_t>(slots_.size()) == bucketCount_) bucketCount_ = hashPrimeAtLeast(2 * bucketCount_);
             slot = static_cast<std::int32_t>(slots_.size());
+            if (slots_.capacity() == 0) slots_.reserve(static_cast<std::size_t>(std::clamp(bucketCount_, 4, 32)));
             slots_.emplace_back();
         }
         slots_[static_cast<std::size_t>(slot)] = Slot{Entry{key, value}, true};
-        index_.emplace(key, slot);
+        ++count_;
         ++version_;
+        if (indexed_) {
+            index_.emplace(key, slot);
+        } else if (slots_.size() > kIndexedFrom) {
+            for (std::size_t i = 0; i < slots_.size(); ++i)
+                if (slots_[i].used) index_.emplace(slots_[i].entry.key, static_cast<std::int32_t>(i));
+            indexed_ = true;
+        }
     }
 
     std::vector<Slot> slots_;
     std::vector<std::int32_t> freeSlots_;
     std::map<K, std::int32_t> index_;
+    bool indexed_ = false;
+    std::int32_t count_ = 0;
     std::int32_t bucketCount_ = 0;
     std::int32_t version_ = 0;
 };

@@ -1,25 +1,31 @@
+// Bytes to records: the stream is read in place, then each record is filled
+// straight from it by walking its field list. Classes are matched by class
+// name (namespace and library ignored), members by name.
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/nrbf/nrbf_reader.h"
-#include "game/core/save/record_access.h"
+#include "engine/nrbf/nrbf_view.h"
 #include "game/core/save/save_codec.h"
+#include "game/core/save/save_layouts.h"
 
 namespace save {
 
-template <> std::string_view recordClassName<PreferenceData>() { return "PreferenceData"; }
-template <> std::string_view recordClassName<EconomyData>() { return "EconomyData"; }
-template <> std::string_view recordClassName<PlayerData>() { return "PlayerData"; }
-template <> std::string_view recordClassName<SkillTreeSavedData>() { return "SkillTreeSavedData"; }
-template <> std::string_view recordClassName<ChestData>() { return "ChestData"; }
-template <> std::string_view recordClassName<GameMetaData>() { return "GameMetaData"; }
-template <> std::string_view recordClassName<BuildingSavedData>() { return "BuildingSavedData"; }
+template <class R> std::string_view recordClassName() { return Fields<R>::className; }
+template std::string_view recordClassName<PreferenceData>();
+template std::string_view recordClassName<EconomyData>();
+template std::string_view recordClassName<PlayerData>();
+template std::string_view recordClassName<SkillTreeSavedData>();
+template std::string_view recordClassName<ChestData>();
+template std::string_view recordClassName<GameMetaData>();
+template std::string_view recordClassName<BuildingSavedData>();
 
 namespace {
 
-using engine::nrbf::Graph;
 using engine::nrbf::Object;
+using engine::nrbf::StreamView;
 using engine::nrbf::Value;
+using engine::nrbf::ViewObject;
+namespace L = layouts;
 
 struct DecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -35,167 +41,159 @@ std::string_view shortName(std::string_view name) {
 
 class Decoder {
 public:
-    explicit Decoder(const Graph& graph) : graph_(graph), active_(graph.objects.size(), false) {}
-
-    const Object& root() const { return graph_.objects[graph_.root]; }
-
-    // The class object a value refers to, or null for a null value.
-    const Object* classObject(const Value& v, std::string_view expected) const {
-        if (v.kind == Value::Kind::Null) return nullptr;
-        const Object* o = graph_.get(v);
-        if (o == nullptr || o->kind != Object::Kind::Class) fail(std::string("expected a ") + std::string(expected));
-        if (shortName(o->shape->name) != expected) fail("found " + o->shape->name + " where " + std::string(expected) + " belongs");
-        return o;
+    Decoder(const StreamView& view, std::vector<std::uint8_t>& active, std::vector<std::string_view>& shortNames)
+        : v_(view), active_(active), shortNames_(shortNames) {
+        active_.assign(view.objects().size(), 0);
+        shortNames_.assign(view.classCount(), {});
     }
-    static const Value* find(const Object& o, std::string_view name) {
-        for (std::size_t i = 0; i < o.shape->members.size(); ++i)
-            if (o.shape->members[i].name == name) return &o.values[i];
-        return nullptr;
+
+    const ViewObject& root() const { return v_.object(v_.root); }
+    std::string_view classNameOf(const ViewObject& o) const { return v_.classOf(o).name; }
+
+    template <class R> void body(const ViewObject& o, R& out) {
+        forEachField<R>([&](const auto& f, std::size_t index) { read(member(o, index, f.name), f.name, out.*(f.member)); });
     }
+
+private:
+    // The member stored under `name`; usually at the field's own position.
     // The runtime would leave a missing member at its zero value; our writer
     // never leaves one out, so a missing member is damage (a flipped bit in a
     // name) and the file must not pass as sound.
-    static const Value* member(const Object& o, std::string_view name) {
-        const Value* v = find(o, name);
-        if (v == nullptr) fail(shortNameOf(o) + " has no member " + std::string(name));
-        return v;
+    const Value& member(const ViewObject& o, std::size_t index, std::string_view name) const {
+        const Value* found = find(o, index, name);
+        if (found == nullptr) fail(std::string(shortName(classNameOf(o))) + " has no member " + std::string(name));
+        return *found;
     }
-    static std::string shortNameOf(const Object& o) { return std::string(shortName(o.shape->name)); }
-    static std::int32_t int32(const Object& o, std::string_view name) {
-        const Value* v = member(o, name);
-        if (v->kind != Value::Kind::Int32) fail("member " + std::string(name) + " is not an Int32");
-        return v->asInt32();
-    }
-    static bool boolean(const Object& o, std::string_view name) {
-        const Value* v = member(o, name);
-        if (v->kind == Value::Kind::Boolean || v->kind == Value::Kind::Int32) return v->bits != 0;
-        fail("member " + std::string(name) + " is not a Boolean");
-    }
-    static engine::DateTime dateTime(const Object& o, std::string_view name) {
-        const Value* v = member(o, name);
-        if (v->kind != Value::Kind::DateTime) fail("member " + std::string(name) + " is not a DateTime");
-        const auto t = engine::DateTime::fromRaw(v->bits);
-        if (!t) fail("date-time out of range");
-        return *t;
-    }
-    NetString string(const Object& o, std::string_view name) const {
-        const Value* v = member(o, name);
-        if (v->kind == Value::Kind::Null) return NetString::null();
-        const Object* s = graph_.get(*v);
-        if (s == nullptr || s->kind != Object::Kind::String) fail("member " + std::string(name) + " is not a string");
-        return s->text;
+    const Value* find(const ViewObject& o, std::size_t index, std::string_view name) const {
+        const auto members = v_.members(v_.classOf(o));
+        const auto values = v_.values(o);
+        if (index < members.size() && members[index].name == name) return &values[index];
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i].name == name) return &values[i];
+        return nullptr;
     }
 
-    void item(const Value& v, std::int32_t& out) const {
-        if (v.kind != Value::Kind::Int32) fail("expected an Int32");
-        out = v.asInt32();
+    // The class object a value refers to; null only where `nullable`.
+    const ViewObject* classObject(const Value& value, std::string_view expected, std::string_view what) {
+        if (value.kind == Value::Kind::Null) fail("null " + std::string(what));
+        const ViewObject* o = v_.get(value);
+        if (o == nullptr || o->kind != Object::Kind::Class) fail("expected a " + std::string(expected));
+        if (shortNameOf(*o) != expected)
+            fail("found " + std::string(classNameOf(*o)) + " where " + std::string(expected) + " belongs");
+        return o;
     }
-    template <class E> requires std::is_enum_v<E>
-    void item(const Value& v, E& out) const {
-        if (v.kind == Value::Kind::Int32) {  // the runtime also accepts the bare number
-            out = static_cast<E>(v.asInt32());
+
+    template <class T> void read(const Value& value, std::string_view name, T& out) {
+        if constexpr (std::is_same_v<T, std::int32_t>) {
+            if (value.kind != Value::Kind::Int32) fail("member " + std::string(name) + " is not an Int32");
+            out = value.asInt32();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            // The runtime also reads an Int32 into a bool field.
+            if (value.kind != Value::Kind::Boolean && value.kind != Value::Kind::Int32)
+                fail("member " + std::string(name) + " is not a Boolean");
+            out = value.bits != 0;
+        } else if constexpr (std::is_same_v<T, engine::DateTime>) {
+            if (value.kind != Value::Kind::DateTime) fail("member " + std::string(name) + " is not a DateTime");
+            const auto t = engine::DateTime::fromRaw(value.bits);
+            if (!t) fail("date-time out of range");
+            out = *t;
+        } else if constexpr (std::is_same_v<T, NetString>) {
+            if (value.kind == Value::Kind::Null) {
+                out = NetString::null();
+                return;
+            }
+            const ViewObject* s = v_.get(value);
+            if (s == nullptr || s->kind != Object::Kind::String) fail("member " + std::string(name) + " is not a string");
+            out = std::string(s->text);
+        } else if constexpr (std::is_enum_v<T>) {
+            if (value.kind == Value::Kind::Int32) {  // the runtime also accepts the bare number
+                out = static_cast<T>(value.asInt32());
+                return;
+            }
+            const ViewObject* o = classObject(value, EnumInfo<T>::typeName, "enumeration value");
+            std::int32_t raw = 0;
+            read(member(*o, 0, "value__"), "value__", raw);
+            out = static_cast<T>(raw);
+        } else if constexpr (Described<T>) {
+            Scope scope(*this, value);
+            out = T{};
+            body(*classObject(value, Fields<T>::className, Fields<T>::className), out);
+        } else if constexpr (L::isDictionary<T>) {
+            dictionary(value, out);
+        } else {
+            chestList(value, out);
+        }
+    }
+
+    template <class K, class V> void dictionary(const Value& value, NetDictionary<K, V>& out) {
+        Scope scope(*this, value);
+        // Our writer never stores a null dictionary; one in a file is damage.
+        const ViewObject& d = *classObject(value, "Dictionary`2", "dictionary");
+        std::int32_t version = 0, hashSize = 0;
+        read(member(d, 0, "Version"), "Version", version);
+        read(member(d, 2, "HashSize"), "HashSize", hashSize);
+        if (hashSize < 0) fail("negative HashSize");
+        const Value* pairs = find(d, 3, "KeyValuePairs");
+        // Only a dictionary that never held an entry (HashSize 0) goes without its pairs.
+        if (pairs == nullptr || pairs->kind == Value::Kind::Null) {
+            if (hashSize != 0) fail("dictionary with HashSize " + std::to_string(hashSize) + " but no KeyValuePairs");
+            out = NetDictionary<K, V>::restore(version, 0, {}).value();
             return;
         }
-        const Object* o = classObject(v, EnumInfo<E>::typeName);
-        if (o == nullptr) fail("null enumeration value");
-        out = static_cast<E>(int32(*o, "value__"));
-    }
-    void item(const Value& v, WeaponSaveData& out) {
-        Scope scope(*this, v);
-        const Object* o = classObject(v, "WeaponSaveData");
-        if (o == nullptr) fail("null weapon data");
-        out = {};
-        item(*member(*o, "rank"), out.rank);
-        out.weaponLevel = int32(*o, "weaponLevel");
-    }
-    void item(const Value& v, BuildingStateData& out) {
-        Scope scope(*this, v);
-        const Object* o = classObject(v, "BuildingStateData");
-        if (o == nullptr) fail("null building state");
-        out = {};
-        out.currentLevel = int32(*o, "currentLevel");
-        item(*member(*o, "currentState"), out.currentState);
-        out.paidUnlockAmount = dictionary<ITEM_TYPE, std::int32_t>(member(*o, "paidUnlockAmount"));
-        out.paidUpgradeAmount = dictionary<ITEM_TYPE, std::int32_t>(member(*o, "paidUpgradeAmount"));
-        item(*member(*o, "visualStyle"), out.visualStyle);
-    }
-
-    // Our writer never stores a null dictionary or list; one in a file is damage.
-    template <class K, class V> NetDictionary<K, V> dictionary(const Value* field) {
-        Scope scope(*this, *field);
-        const Object* d = classObject(*field, "Dictionary`2");
-        if (d == nullptr) fail("null dictionary");
-        const std::int32_t version = int32(*d, "Version");
-        const std::int32_t hashSize = int32(*d, "HashSize");
-        if (hashSize < 0) fail("negative HashSize");
-        std::vector<std::pair<K, V>> pairs;
-        const Value* kvp = find(*d, "KeyValuePairs");
-        // Only a dictionary that never held an entry (HashSize 0) goes without its pairs.
-        if ((kvp == nullptr || kvp->kind == Value::Kind::Null) && hashSize != 0)
-            fail("dictionary with HashSize " + std::to_string(hashSize) + " but no KeyValuePairs");
-        if (kvp != nullptr && kvp->kind != Value::Kind::Null) {
-            Scope arrayScope(*this, *kvp);
-            const Object* array = graph_.get(*kvp);
-            if (array == nullptr || array->kind != Object::Kind::Array) fail("KeyValuePairs is not an array");
-            spend(array->values.size());
-            pairs.reserve(array->values.size());
-            for (const Value& element : array->values) {
-                const Object* pair = classObject(element, "KeyValuePair`2");
-                if (pair == nullptr) fail("null key/value pair");
-                const Value* key = member(*pair, "key");
-                const Value* value = member(*pair, "value");
-                if (key == nullptr || value == nullptr) fail("key/value pair without key or value");
-                std::pair<K, V> entry;
-                item(*key, entry.first);
-                item(*value, entry.second);
-                pairs.push_back(std::move(entry));
-            }
+        Scope arrayScope(*this, *pairs);
+        const ViewObject* array = v_.get(*pairs);
+        if (array == nullptr || array->kind != Object::Kind::Array) fail("KeyValuePairs is not an array");
+        const auto elements = v_.values(*array);
+        spend(elements.size());
+        auto restored = NetDictionary<K, V>::startRestore(hashSize, static_cast<std::int32_t>(elements.size()));
+        for (const Value& element : elements) {
+            const ViewObject& pair = *classObject(element, "KeyValuePair`2", "key/value pair");
+            K key{};
+            V item{};
+            read(member(pair, 0, "key"), "key", key);
+            read(member(pair, 1, "value"), "value", item);
+            if (!restored.add(key, item)) fail("duplicate key in a dictionary");
         }
-        auto restored = NetDictionary<K, V>::restore(version, hashSize, pairs);
-        if (!restored) fail("duplicate key in a dictionary");
-        return std::move(*restored);
+        restored.finishRestore(version);
+        out = std::move(restored);
     }
 
-    Chest chest(const Value& v) {
-        Scope scope(*this, v);
-        const Object* o = classObject(v, "Chest");
-        if (o == nullptr) fail("null chest");
-        Chest c;
-        c.chestId = string(*o, "chestId");
-        c.slotId = int32(*o, "slotId");
-        item(*member(*o, "chestType"), c.chestType);
-        c.isInstantOpenChest = boolean(*o, "isInstantOpenChest");
-        RecordAccess::started(c) = boolean(*o, "hasChestStartedOpenning");
-        RecordAccess::openTime(c) = dateTime(*o, "openTime");
-        return c;
-    }
-    NetList<Chest> chestList(const Value* field) {
-        Scope scope(*this, *field);
-        const Object* l = classObject(*field, "List`1");
-        if (l == nullptr) fail("null chest list");
-        const std::int32_t size = int32(*l, "_size");
-        const std::int32_t version = int32(*l, "_version");
+    void chestList(const Value& value, NetList<Chest>& out) {
+        Scope scope(*this, value);
+        const ViewObject& l = *classObject(value, "List`1", "chest list");
+        std::int32_t size = 0, version = 0;
+        read(member(l, 1, "_size"), "_size", size);
+        read(member(l, 2, "_version"), "_version", version);
+        const Value& items = member(l, 0, "_items");
         std::vector<Chest> chests;
         std::int32_t capacity = 0;
-        if (const Value* items = member(*l, "_items"); items->kind != Value::Kind::Null) {
-            Scope arrayScope(*this, *items);
-            const Object* array = graph_.get(*items);
+        if (items.kind != Value::Kind::Null) {
+            Scope arrayScope(*this, items);
+            const ViewObject* array = v_.get(items);
             if (array == nullptr || array->kind != Object::Kind::Array) fail("_items is not an array");
-            capacity = static_cast<std::int32_t>(array->values.size());
-            spend(array->values.size());
+            const auto elements = v_.values(*array);
+            capacity = static_cast<std::int32_t>(elements.size());
+            spend(elements.size());
             if (size < 0 || size > capacity) fail("_size outside the array");
+            chests.resize(static_cast<std::size_t>(size));
             for (std::int32_t i = 0; i < size; ++i) {
-                const Value& element = array->values[static_cast<std::size_t>(i)];
+                const Value& element = elements[static_cast<std::size_t>(i)];
                 if (element.kind == Value::Kind::Null) fail("null chest inside the list's count");
-                chests.push_back(chest(element));
+                read(element, "_items", chests[static_cast<std::size_t>(i)]);
             }
         } else if (size != 0) {
             fail("_size without _items");
         }
-        return NetList<Chest>::restore(capacity, version, std::move(chests));
+        out = NetList<Chest>::restore(capacity, version, std::move(chests));
     }
 
-private:
+    // Generic names run to hundreds of characters; each class's short name is found once.
+    std::string_view shortNameOf(const ViewObject& o) {
+        std::string_view& known = shortNames_[o.classIndex];
+        if (known.empty()) known = shortName(classNameOf(o));
+        return known;
+    }
+
     // Objects may be shared, so a small file could name the same large table
     // from many places; the total number of elements decoded is capped.
     static constexpr std::size_t kMaxDecodedElements = 1u << 21;
@@ -208,14 +206,15 @@ private:
     // itself is a cycle, which these records cannot have.
     struct Scope {
         Scope(Decoder& d, const Value& v) : decoder(d) {
-            if (v.kind != Value::Kind::Object || d.graph_.objects[v.object].valueType) return;
+            const ViewObject* o = d.v_.get(v);
+            if (o == nullptr || o->valueType) return;
             index = v.object;
-            if (d.active_[index]) fail("cyclic reference");
-            d.active_[index] = true;
+            if (d.active_[index] != 0) fail("cyclic reference");
+            d.active_[index] = 1;
             held = true;
         }
         ~Scope() {
-            if (held) decoder.active_[index] = false;
+            if (held) decoder.active_[index] = 0;
         }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -224,97 +223,62 @@ private:
         bool held = false;
     };
 
-    const Graph& graph_;
-    std::vector<bool> active_;
+    const StreamView& v_;
+    std::vector<std::uint8_t>& active_;
+    std::vector<std::string_view>& shortNames_;
     std::size_t decoded_ = 0;
 };
 
-PreferenceData decodePreference(Decoder&, const Object& r) {
-    return {Decoder::boolean(r, "isBgmOn"), Decoder::boolean(r, "isSfxOn"), Decoder::boolean(r, "isVibrationOn")};
-}
-EconomyData decodeEconomy(Decoder& d, const Object& r) {
-    (void)d;
-    return {Decoder::int32(r, "coinCount"), Decoder::int32(r, "radiationTokenCount"), Decoder::int32(r, "playerFragment"),
-            Decoder::int32(r, "weaponFragment")};
-}
-PlayerData decodePlayer(Decoder& d, const Object& r) {
-    PlayerData p;
-    p.playerName = d.string(r, "playerName");
-    p.currentXpLevel = Decoder::int32(r, "currentXpLevel");
-    p.xp = Decoder::int32(r, "xp");
-    p.upgradeLevel = Decoder::int32(r, "upgradeLevel");
-    p.currentWeaponId = Decoder::int32(r, "currentWeaponId");
-    p.currentWorldId = Decoder::int32(r, "currentWorldId");
-    p.currentAreaId = Decoder::int32(r, "currentAreaId");
-    RecordAccess::weapons(p) = d.dictionary<std::int32_t, WeaponSaveData>(Decoder::member(r, "unlockedWeaponData"));
-    return p;
-}
-SkillTreeSavedData decodeSkillTree(Decoder& d, const Object& r) {
-    SkillTreeSavedData s;
-    RecordAccess::progress(s) = d.dictionary<SKILL_TREE_TYPE, std::int32_t>(Decoder::member(r, "skillTreeProgressData"));
-    RecordAccess::attributes(s) =
-        d.dictionary<SKILL_TREE_ATTRIBUTE_TYPE, std::int32_t>(Decoder::member(r, "skillTreeAttributeData"));
+// The reader's tables are kept between loads for their capacity.
+struct Scratch {
+    StreamView view;
+    std::vector<std::uint8_t> active;
+    std::vector<std::string_view> shortNames;
+};
+Scratch& scratch() {
+    thread_local Scratch s;
     return s;
 }
-ChestData decodeChests(Decoder& d, const Object& r) {
-    ChestData c;
-    RecordAccess::chests(c) = d.chestList(Decoder::member(r, "allChests"));
-    return c;
-}
-GameMetaData decodeGameMeta(Decoder& d, const Object& r) {
-    GameMetaData g;
-    g.freeCoinCollectionTime = Decoder::dateTime(r, "freeCoinCollectionTime");
-    g.freePlayerFragmentCollectionTime = Decoder::dateTime(r, "freePlayerFragmentCollectionTime");
-    g.freeWeaponFragmentCollectionTime = Decoder::dateTime(r, "freeWeaponFragmentCollectionTime");
-    g.freeChestCollectionTime = Decoder::dateTime(r, "freeChestCollectionTime");
-    g.SixHourNotificationTime = Decoder::dateTime(r, "SixHourNotificationTime");
-    g.TwentyFourHourNotificationTime = Decoder::dateTime(r, "TwentyFourHourNotificationTime");
-    g.NotificationIdDict = d.dictionary<NotificationType, std::int32_t>(Decoder::member(r, "NotificationIdDict"));
-    return g;
-}
-BuildingSavedData decodeBuildings(Decoder& d, const Object& r) {
-    BuildingSavedData b;
-    b.buildingStateDataDic = d.dictionary<std::int32_t, BuildingStateData>(Decoder::member(r, "buildingStateDataDic"));
-    return b;
-}
 
-template <class R> R decodeRoot(Decoder& d, const Object& root) {
-    if constexpr (std::is_same_v<R, PreferenceData>) return decodePreference(d, root);
-    else if constexpr (std::is_same_v<R, EconomyData>) return decodeEconomy(d, root);
-    else if constexpr (std::is_same_v<R, PlayerData>) return decodePlayer(d, root);
-    else if constexpr (std::is_same_v<R, SkillTreeSavedData>) return decodeSkillTree(d, root);
-    else if constexpr (std::is_same_v<R, ChestData>) return decodeChests(d, root);
-    else if constexpr (std::is_same_v<R, GameMetaData>) return decodeGameMeta(d, root);
-    else return decodeBuildings(d, root);
-}
-
-template <class R> std::optional<R> decodeGraph(const Graph& graph, std::string* error) {
+template <class R> std::optional<R> decodeRoot(Decoder& d, std::string* error) {
     try {
-        Decoder d(graph);
-        if (shortName(d.root().shape->name) != recordClassName<R>())
-            fail("the file holds a " + d.root().shape->name + ", not a " + std::string(recordClassName<R>()));
-        return decodeRoot<R>(d, d.root());
+        const std::string_view stored = d.classNameOf(d.root());
+        if (shortName(stored) != Fields<R>::className)
+            fail("the file holds a " + std::string(stored) + ", not a " + std::string(Fields<R>::className));
+        std::optional<R> record;
+        if constexpr (std::is_constructible_v<R, Unfilled>) record.emplace(Unfilled{});  // no defaults built only to be replaced
+        else record.emplace();
+        d.body(d.root(), *record);
+        return record;
     } catch (const std::exception& e) {
         if (error != nullptr) *error = e.what();
         return std::nullopt;
     }
 }
 
-template <class R> std::optional<AnyRecord> tryAs(const Graph& graph, std::string* error) {
-    auto r = decodeGraph<R>(graph, error);
-    return r ? std::optional<AnyRecord>(std::move(*r)) : std::nullopt;
+template <class... R>
+std::optional<AnyRecord> decodeAnyRoot(RecordList<R...>, Decoder& d, std::string* error) {
+    const std::string_view name = shortName(d.classNameOf(d.root()));
+    std::optional<AnyRecord> record;
+    bool known = false;
+    ((name == Fields<R>::className ? (void)(known = true, record = [&]() -> std::optional<AnyRecord> {
+         auto r = decodeRoot<R>(d, error);
+         if (!r) return std::nullopt;
+         return AnyRecord(std::move(*r));
+     }())
+                                   : void()),
+     ...);
+    if (!known && error != nullptr) *error = "the file holds an unknown record class " + std::string(name);
+    return record;
 }
 
 }  // namespace
 
-
 template <class R> std::optional<R> decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    auto read = engine::nrbf::readStream(bytes);
-    if (!read.graph) {
-        if (error != nullptr) *error = read.error;
-        return std::nullopt;
-    }
-    return decodeGraph<R>(*read.graph, error);
+    Scratch& s = scratch();
+    if (!engine::nrbf::readStreamView(bytes, s.view, error)) return std::nullopt;
+    Decoder d(s.view, s.active, s.shortNames);
+    return decodeRoot<R>(d, error);
 }
 
 template std::optional<PreferenceData> decode<PreferenceData>(std::span<const std::uint8_t>, std::string*);
@@ -326,22 +290,10 @@ template std::optional<GameMetaData> decode<GameMetaData>(std::span<const std::u
 template std::optional<BuildingSavedData> decode<BuildingSavedData>(std::span<const std::uint8_t>, std::string*);
 
 std::optional<AnyRecord> decodeAny(std::span<const std::uint8_t> bytes, std::string* error) {
-    auto read = engine::nrbf::readStream(bytes);
-    if (!read.graph) {
-        if (error != nullptr) *error = read.error;
-        return std::nullopt;
-    }
-    const std::string_view name = shortName(read.graph->objects[read.graph->root].shape->name);
-    const Graph& g = *read.graph;
-    if (name == "PreferenceData") return tryAs<PreferenceData>(g, error);
-    if (name == "EconomyData") return tryAs<EconomyData>(g, error);
-    if (name == "PlayerData") return tryAs<PlayerData>(g, error);
-    if (name == "SkillTreeSavedData") return tryAs<SkillTreeSavedData>(g, error);
-    if (name == "ChestData") return tryAs<ChestData>(g, error);
-    if (name == "GameMetaData") return tryAs<GameMetaData>(g, error);
-    if (name == "BuildingSavedData") return tryAs<BuildingSavedData>(g, error);
-    if (error != nullptr) *error = "the file holds an unknown record class " + std::string(name);
-    return std::nullopt;
+    Scratch& s = scratch();
+    if (!engine::nrbf::readStreamView(bytes, s.view, error)) return std::nullopt;
+    Decoder d(s.view, s.active, s.shortNames);
+    return decodeAnyRoot(AllRecords{}, d, error);
 }
 
 }  // namespace save

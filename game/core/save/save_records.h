@@ -13,6 +13,8 @@
 namespace save {
 struct RecordAccess;
 template <class R> struct Fields;
+// Tag for constructing a record the loader fills in full.
+struct Unfilled {};
 // "Never collected" marker of the free-reward times: 2000-01-01 12:00, unspecified kind.
 engine::DateTime resetDateTime();
 }  // namespace save
@@ -67,6 +69,8 @@ public:
     // The default record: "Player-<millisecond of the local clock>", weapons
     // 1-5 COMMON level 1 and weapon 6 RARE level 1.
     PlayerData();
+    // An empty record for the loader to fill: no name, no weapons.
+    explicit PlayerData(save::Unfilled) {}
 
     // The dictionary itself; change it in place and hand the record back to be saved.
     WeaponDictionary& GetUnlockedWeaponData() { return unlockedWeaponData; }
