@@ -14,7 +14,7 @@ DelayedCallHandle DelayedCalls::schedule(Request request) {
     double now = request.kind == TimeKind::Scaled ? scaledNow_ : realNow_;
     c.due = now + std::max(0.0f, request.seconds);
     c.request = std::move(request);
-    return {index, c.generation};
+    return {index, c.generation, engineSerial_};
 }
 
 void DelayedCalls::release(std::uint32_t index) {
@@ -28,7 +28,8 @@ void DelayedCalls::release(std::uint32_t index) {
 }
 
 bool DelayedCalls::isPending(DelayedCallHandle h) const {
-    return h.index < calls_.size() && calls_[h.index].live && calls_[h.index].generation == h.generation;
+    return h.engineSerial == engineSerial_ && h.index < calls_.size() && calls_[h.index].live &&
+           calls_[h.index].generation == h.generation;
 }
 
 void DelayedCalls::cancel(DelayedCallHandle h) {
@@ -66,7 +67,7 @@ void DelayedCalls::runDue() {
         if (!c.live) continue;
         double now = c.request.kind == TimeKind::Scaled ? scaledNow_ : realNow_;
         // Same slack as the routine waits: float durations must not miss their frame.
-        if (now + 1e-6 >= c.due) dueScratch_.push_back({i, c.generation});
+        if (now + 1e-6 >= c.due) dueScratch_.push_back({i, c.generation, engineSerial_});
     }
     std::sort(dueScratch_.begin(), dueScratch_.end(), [this](DelayedCallHandle a, DelayedCallHandle b) {
         if (calls_[a.index].due != calls_[b.index].due) return calls_[a.index].due < calls_[b.index].due;
@@ -83,15 +84,19 @@ void DelayedCalls::runDue() {
             release(due.index);  // owner gone
             continue;
         }
-        std::function<void()> fn;
         if (c.request.repeatEvery > 0.0f) {
-            fn = c.request.fn;  // keep the stored copy for the next round
+            // Lent out for the call and put back, never copied: a repeating
+            // call costs no allocation per firing. The call may cancel itself
+            // (the slot may even be taken by a new call): then it is dropped.
             c.due += c.request.repeatEvery;
+            std::function<void()> fn = std::move(c.request.fn);
+            if (fn) fn();
+            if (isPending(due)) calls_[due.index].request.fn = std::move(fn);
         } else {
-            fn = std::move(c.request.fn);
+            std::function<void()> fn = std::move(c.request.fn);
             release(due.index);
+            if (fn) fn();
         }
-        if (fn) fn();
     }
 }
 

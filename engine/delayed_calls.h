@@ -15,15 +15,21 @@ namespace engine {
 
 enum class TimeKind : std::uint8_t { Scaled, Real };
 
+// Names one delayed call of one Engine: a handle kept from an earlier Engine
+// never touches a call of the current one, even where slot and generation match.
 struct DelayedCallHandle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    std::uint32_t engineSerial = 0;
     bool operator==(const DelayedCallHandle&) const = default;
     explicit operator bool() const { return generation != 0; }
 };
 
 class DelayedCalls {
 public:
+    // engineSerial: the owning Engine's, stamped on every handle given out.
+    explicit DelayedCalls(std::uint32_t engineSerial = 0) : engineSerial_(engineSerial) {}
+
     struct Request {
         float seconds = 0.0f;
         std::function<void()> fn;
@@ -66,6 +72,7 @@ private:
     // Due calls of the pass, with the generation they had when it began: a
     // slot cancelled and handed to a new call during the pass is skipped.
     std::vector<DelayedCallHandle> dueScratch_;
+    std::uint32_t engineSerial_;
     std::uint64_t nextSerial_ = 1;
     double scaledNow_ = 0.0;
     double realNow_ = 0.0;

@@ -14,7 +14,7 @@ std::uint32_t gNextSerial = 1;
 }  // namespace
 
 Engine::Engine(std::unique_ptr<FrameClock> clock)
-    : serial_(gNextSerial++), clock_(std::move(clock)), routines_(serial_), scenes_(*this) {
+    : serial_(gNextSerial++), clock_(std::move(clock)), routines_(serial_), delayedCalls_(serial_), scenes_(*this) {
     if (gCurrent) throw std::logic_error("engine::Engine: only one Engine may exist at a time");
     gCurrent = this;
     if (!clock_) clock_ = std::make_unique<FixedFrameClock>();

@@ -6,10 +6,12 @@ namespace engine {
 
 void Time::beginFrame(double realSeconds) {
     ++frameCount_;
-    double real = std::clamp(realSeconds, 0.0, kMaximumDeltaTime);
+    // Real time is real: the unscaled clock takes the whole frame, a stall
+    // included. Only the scaled step is clipped.
+    const double real = std::max(realSeconds, 0.0);
     unscaledDeltaTime_ = static_cast<float>(real);
     unscaledTime_ += real;
-    double scaled = real * timeScale_;
+    const double scaled = std::min(real, kMaximumDeltaTime) * timeScale_;
     deltaTime_ = static_cast<float>(scaled);
     time_ += scaled;
     accumulator_ += scaled;

@@ -29,8 +29,10 @@ private:
 class Time {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
-    // A long stall (debugger, slow load) is clipped to this, so physics does
-    // not try to catch up with dozens of steps in one frame.
+    // The scaled step of a long stall (debugger, slow load) is clipped to
+    // this, so physics does not try to catch up with dozens of steps in one
+    // frame. The unscaled clock is not: a real-time wait after a stall ends
+    // when that much real time has passed.
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
     // Inside fixedUpdate and physics callbacks deltaTime() is the fixed step.

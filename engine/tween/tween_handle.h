@@ -7,9 +7,12 @@
 
 namespace engine {
 
+// It also carries the serial of the Engine whose manager made it, so a
+// handle kept from an earlier Engine never touches the current one's tweens.
 struct TweenHandle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // 0 never names a live tween
+    std::uint32_t engineSerial = 0;
 
     constexpr bool isNone() const { return generation == 0; }
     constexpr auto operator<=>(const TweenHandle&) const = default;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TweenManager::TweenManager() {
+TweenManager::TweenManager(std::uint32_t engineSerial) : engineSerial_(engineSerial) {
     // Slot 0 stays unused so that a zeroed handle can never name a tween.
     nodes_.emplace_back();
     generations_.push_back(0);
@@ -31,11 +31,11 @@ TweenHandle TweenManager::adopt(std::unique_ptr<TweenNode> node) {
     countTarget(node->target, +1);
     nodes_[slot] = std::move(node);
     active_.push_back(slot);
-    return TweenHandle{slot, generations_[slot]};
+    return TweenHandle{slot, generations_[slot], engineSerial_};
 }
 
 TweenNode* TweenManager::node(TweenHandle handle) const {
-    if (handle.isNone() || handle.index >= nodes_.size()) return nullptr;
+    if (handle.isNone() || handle.engineSerial != engineSerial_ || handle.index >= nodes_.size()) return nullptr;
     if (generations_[handle.index] != handle.generation) return nullptr;
     TweenNode* n = nodes_[handle.index].get();
     return (n != nullptr && !n->killed) ? n : nullptr;
@@ -103,6 +103,9 @@ bool TweenManager::adoptIntoSequence(TweenHandle sequence, TweenHandle child, do
     auto* seq = dynamic_cast<Sequence*>(node(sequence));
     TweenNode* c = node(child);
     if (seq == nullptr || c == nullptr || c->parent != kNoParent) return false;
+    // Its clock would be the sequence's: a time-scale tween would stall.
+    if (c->realTimeOnly && !seq->unscaled) return false;
+    if (c->realTimeOnly) seq->realTimeOnly = true;  // and it stays on real time
     for (std::uint32_t s = seq->slot; s != kNoParent; s = nodes_[s]->parent) {
         if (s == c->slot) return false;
     }

@@ -36,7 +36,9 @@ public:
     template <class T> using Getter = std::function<T()>;
     template <class T> using Setter = std::function<void(const T&)>;
 
-    TweenManager();
+    // engineSerial: the owning Engine's (TweenSystem passes it); stamped on
+    // every handle, and handles with another serial name nothing here.
+    explicit TweenManager(std::uint32_t engineSerial = 0);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -116,6 +118,7 @@ private:
         TweenManager& manager;
     };
 
+    std::uint32_t engineSerial_;
     TweenNodeTable nodes_;
     std::vector<std::uint32_t> generations_;
     // Each slot's target, side by side: a destroyed object is looked for in

@@ -33,6 +33,9 @@ public:
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     bool unscaled = false;  // advance on the unscaled clock (UI while paused)
+    // Pinned to the unscaled clock (a tween of the time scale itself): the
+    // unscaled flag can no longer be cleared.
+    bool realTimeOnly = false;
     float timeScale = 1.0f;
     std::string stringId;
     ObjectId objectId;

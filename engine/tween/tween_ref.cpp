@@ -28,7 +28,7 @@ template <class Self> Self& TweenRefBase<Self>::setLoops(int count, LoopType typ
 }
 
 template <class Self> Self& TweenRefBase<Self>::setUnscaled(bool unscaled) {
-    if (TweenNode* n = node()) n->unscaled = unscaled;
+    if (TweenNode* n = node()) n->unscaled = unscaled || n->realTimeOnly;
     return self();
 }
 

@@ -59,7 +59,8 @@ public:
 // Children follow the sequence's clock: their own unscaled flag and time
 // scale are ignored, and an endless child plays once. Set a child's delay and
 // loops before adding it; its place on the timeline is fixed when added. A
-// tween already in a sequence, or the sequence itself, is refused.
+// tween already in a sequence, the sequence itself, and a time-scale tween
+// (time_scale_tween.h) into a sequence on the scaled clock are refused.
 class SequenceRef : public TweenRefBase<SequenceRef> {
 public:
     using TweenRefBase::TweenRefBase;

@@ -8,7 +8,7 @@ namespace engine {
 
 TweenManager& TweenSystem::of(Engine& engine) {
     if (TweenSystem* existing = engine.findSystem<TweenSystem>()) return existing->manager();
-    return engine.addSystem(std::make_unique<TweenSystem>()).manager();
+    return engine.addSystem(std::make_unique<TweenSystem>(engine.serial())).manager();
 }
 
 TweenManager& tweens() { return TweenSystem::of(Engine::get()); }

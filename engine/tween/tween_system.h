@@ -12,6 +12,7 @@ class Engine;
 
 class TweenSystem final : public FrameSystem {
 public:
+    explicit TweenSystem(std::uint32_t engineSerial = 0) : manager_(engineSerial) {}
     TweenManager& manager() { return manager_; }
 
     void tweenStep(float dt, float unscaledDt) override { manager_.step(dt, unscaledDt); }

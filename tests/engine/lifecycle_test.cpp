@@ -1,6 +1,7 @@
 // The lifecycle contract of engine/lifecycle.h, observed through the log.
 #include <gtest/gtest.h>
 
+#include "engine/tween/tween_system.h"
 #include "test_support.h"
 
 using namespace enginetest;
@@ -263,6 +264,42 @@ TEST_F(LifecycleTest, WhatAHookAddsToADyingTreeDiesWithIt) {
     EXPECT_EQ(eng->liveObjectCount(), 1u);
     EXPECT_EQ(std::count(log().begin(), log().end(), "late.awake"), 0);
     EXPECT_EQ(std::count(log().begin(), log().end(), "late child.awake"), 0);
+}
+
+// Slot and generation alone match across Engines (both start at the first
+// slot); the Engine's serial on the handle is what keeps them apart.
+TEST_F(LifecycleTest, TweenAndDelayedCallHandlesOfAnEarlierEngineTouchNothingInTheNext) {
+    float oldValue = 0.0f, newValue = 0.0f;
+    auto tweenOf = [](float& v) {
+        return engine::tweens().to<float>([&v] { return v; }, [&v](const float& x) { v = x; }, 1.0f, 1.0f).handle();
+    };
+    const engine::TweenHandle oldTween = tweenOf(oldValue);
+    const engine::DelayedCallHandle oldCall = eng->delayedCalls().after(0.5f, [] {});
+    eng.reset();
+
+    eng = std::make_unique<engine::Engine>();
+    int fired = 0;
+    const engine::TweenHandle newTween = tweenOf(newValue);
+    const engine::DelayedCallHandle newCall = eng->delayedCalls().after(0.5f, [&fired] { ++fired; });
+    ASSERT_EQ(newTween.index, oldTween.index);
+    ASSERT_EQ(newTween.generation, oldTween.generation);
+    ASSERT_EQ(newCall.index, oldCall.index);
+    ASSERT_EQ(newCall.generation, oldCall.generation);
+
+    engine::TweenManager& tweens = engine::tweens();
+    EXPECT_FALSE(tweens.isActive(oldTween));
+    EXPECT_TRUE(tweens.isDone(oldTween));
+    EXPECT_EQ(tweens.kill(oldTween, true), 0);
+    tweens.at(oldTween).setDelay(5.0f);
+    EXPECT_FALSE(eng->delayedCalls().isPending(oldCall));
+    eng->delayedCalls().cancel(oldCall);
+
+    EXPECT_TRUE(tweens.isActive(newTween));
+    EXPECT_TRUE(eng->delayedCalls().isPending(newCall));
+    eng->runFrames(60);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FLOAT_EQ(newValue, 1.0f);  // neither completed early nor delayed
+    EXPECT_FLOAT_EQ(oldValue, 0.0f);
 }
 
 TEST_F(LifecycleTest, FirstFrameOrderIsAuthoredUnlessDataGivesAnOrder) {

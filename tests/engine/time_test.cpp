@@ -62,6 +62,32 @@ TEST_F(EngineTest, UnscaledClockRunsUnderTimeScaleZero) {
     EXPECT_DOUBLE_EQ(eng->time().time(), 0.0);
 }
 
+// A stall clips only the scaled step: the unscaled clock, real-time waits
+// and real-time delayed calls take the whole of it.
+TEST_F(EngineTest, AStallCountsInFullOnTheRealClockOnly) {
+    auto clock = std::make_unique<engine::FixedFrameClock>(1.0 / 60.0);
+    engine::FixedFrameClock& frames = *clock;
+    eng->setClock(std::move(clock));
+    Recorder& r = recorder("r");
+    r.logFrames = false;
+    bool realWaitDone = false, scaledWaitDone = false, realCallDone = false;
+    r.startRoutine([](bool* d) -> engine::Routine { co_await engine::WaitRealSeconds{1.0f}; *d = true; }(&realWaitDone));
+    r.startRoutine([](bool* d) -> engine::Routine { co_await engine::WaitSeconds{1.0f}; *d = true; }(&scaledWaitDone));
+    r.invoke("real", 1.0f, [&] { realCallDone = true; }, engine::TimeKind::Real);
+    eng->step();
+    frames.setFrameSeconds(2.0);  // the debugger held the game for two seconds
+    eng->step();
+    const engine::Time& t = eng->time();
+    EXPECT_NEAR(t.unscaledDeltaTime(), 2.0, 1e-6);
+    EXPECT_NEAR(t.unscaledTime(), 2.0 + 1.0 / 60.0, 1e-9);
+    EXPECT_DOUBLE_EQ(t.realtimeSinceStartup(), t.unscaledTime());
+    EXPECT_NEAR(t.deltaTime(), engine::Time::kMaximumDeltaTime, 1e-6);
+    EXPECT_NEAR(t.time(), 1.0 / 60.0 + engine::Time::kMaximumDeltaTime, 1e-9);
+    EXPECT_TRUE(realWaitDone);
+    EXPECT_TRUE(realCallDone);
+    EXPECT_FALSE(scaledWaitDone);
+}
+
 // The same scene run twice gives the same trace: nothing depends on the
 // wall clock, on addresses or on hash order.
 std::vector<std::string> traceOfARun() {
