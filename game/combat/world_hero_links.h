@@ -24,6 +24,9 @@ public:
     virtual void HideHealthBar() = 0;
     // Inner model back to zero, "respawned" notice, frenzy particles off.
     virtual void OnRespawned() = 0;
+    // A pad is being switched off (its building opened, its area won): a
+    // payment into it ends as if the hero had stepped off.
+    virtual void OnPadTurnedOff(engine::GameObject& /*pad*/) {}
 };
 
 // The payload (`PlayerBase`).

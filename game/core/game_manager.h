@@ -77,8 +77,8 @@ public:
     std::int32_t GetRadiationTokenAmount() const override { return tempRadiationTokenAmount; }
     void UpdateRadiationAmountTemp(std::int32_t amount) override;
     // Adds to the live count only; ShowRadiationAmountInUI refreshes later.
-    void UpdateRadiationAmountWithoutUI(std::int32_t amount);
-    void ShowRadiationAmountInUI();
+    void UpdateRadiationAmountWithoutUI(std::int32_t amount) override;
+    void ShowRadiationAmountInUI() override;
     // Saved and live count both become `amount`; saves and refreshes.
     void SaveRadiationToken(std::int32_t amount) override;
     // Drops the unsaved tokens (no file write).

@@ -19,6 +19,10 @@ public:
     virtual void UpdateCoinAmount(std::int32_t coinAmount) = 0;
     virtual std::int32_t GetRadiationTokenAmount() const = 0;
     virtual void UpdateRadiationAmountTemp(std::int32_t amount) = 0;
+    // Adds to the live token count without refreshing the HUD, which
+    // ShowRadiationAmountInUI does later (a pick-up counts when it lands).
+    virtual void UpdateRadiationAmountWithoutUI(std::int32_t amount) { UpdateRadiationAmountTemp(amount); }
+    virtual void ShowRadiationAmountInUI() {}
     virtual void SaveRadiationToken(std::int32_t amount) = 0;
     virtual void OnWorldComplete() = 0;
     // The public field `isWorldComplete`.

@@ -174,6 +174,10 @@ void BuildingArea::TurnAreaOn() {
 }
 
 void BuildingArea::TurnAreaOff() {
+    // The hero stops paying into a pad that goes away.
+    if (WorldController* world = WorldController::GetInstance())
+        if (engine::GameObject* hero = world->player.get())
+            if (PlayerLink* link = hero->getComponent<PlayerLink>()) link->OnPadTurnedOff(gameObject());
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     tweens.killTarget(gameObject().id());
     engine::tweenScale(tweens, transform(), 0.0f, kTurnSeconds)

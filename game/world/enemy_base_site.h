@@ -5,15 +5,31 @@
 // spawning are the enemy base's own and come with it.
 #include "engine/authored_fields.h"
 #include "engine/game_object.h"
+#include "game/combat/damageable.h"
 #include "game/core/authored/authored_types.h"
 #include "game/enemies/world_enemy_links.h"
 #include "game/world/building.h"
 
-class EnemyBaseSite : public engine::ComponentOf<EnemyBaseSite, Building>, public EnemyBaseLink {
+// Until the enemy bases' own fight comes, a site takes hits through the
+// damage contract: at 0 health it is destroyed and its area told.
+class EnemyBaseSite : public engine::ComponentOf<EnemyBaseSite, Building>,
+                      public EnemyBaseLink,
+                      public IEnemyBase,
+                      public IDamageable {
 public:
     engine::AssetRef<EnemyBaseSetup> enemyBaseSetup;
     engine::ObjectHandle indicator;
     bool destroyed = false;
+    float health = -1.0f;  // below 0: full health, read from the setup when first needed
+
+    float MaxHealth() const override {
+        const EnemyBaseSetup* setup = enemyBaseSetup.get();
+        return setup ? setup->maxHealthInit : 100.0f;
+    }
+    float CurrentHealth() const override { return destroyed ? 0.0f : health < 0.0f ? MaxHealth() : health; }
+    TakeDamageEvent& OnTakeDamage() override { return onTakeDamage_; }
+    DeathEvent& OnDeath() override { return onDeath_; }
+    bool TakeDamage(float damage) override;
 
     void visitHandles(engine::HandleVisitor& v) override {
         Building::visitHandles(v);
@@ -24,6 +40,7 @@ public:
     bool IsDestroyed() const override { return destroyed; }
     void ResetEnemyBase() override {
         destroyed = false;
+        health = -1.0f;
         gameObject().setActive(true);
     }
     void DestroyBaseNoEffect() override {
@@ -34,4 +51,8 @@ public:
     void SetIndicatorVisible(bool visible) override {
         if (engine::GameObject* i = indicator.get()) i->setActive(visible);
     }
+
+private:
+    TakeDamageEvent onTakeDamage_;
+    DeathEvent onDeath_;
 };

@@ -7,6 +7,7 @@
 #include "game/core/data/game_database.h"
 #include "game/core/game_manager.h"
 #include "game/services/mobile_notification_controller.h"
+#include "game/combat/combat_component_types.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/world/world_component_types.h"
 
@@ -38,6 +39,7 @@ void registerGameComponentTypes() {
     registry.add<MobileNotificationController>("MobileNotificationController");
     registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
     registerWorldComponentTypes(registry);
+    registerCombatComponentTypes(registry);
 }
 
 const void* GameNameResolver::findAsset(std::string_view kind, std::string_view id) const {

@@ -1,0 +1,26 @@
+#include "game/combat/game_layers.h"
+
+#include "engine/layers.h"
+#include "engine/physics/physics_system.h"
+
+namespace game_layers {
+
+void Define() {
+    engine::Layers::define(kPlayer);
+    engine::Layers::define(kPlayerRange);
+    engine::Layers::define(kProjectile);
+}
+
+void Apply(engine::PhysicsSystem& physics) {
+    Define();
+    const int player = engine::Layers::nameToLayer(kPlayer);
+    const int range = engine::Layers::nameToLayer(kPlayerRange);
+    const int shot = engine::Layers::nameToLayer(kProjectile);
+    const int enemy = engine::Layers::nameToLayer("Enemy");
+    for (int layer = 0; layer < engine::Layers::kMaxLayers; ++layer) {
+        physics.setLayersMeet(range, layer, layer == enemy);
+        if (layer == player || layer == shot || layer == range) physics.setLayersMeet(shot, layer, false);
+    }
+}
+
+}  // namespace game_layers

@@ -1,0 +1,17 @@
+#pragma once
+// The bar over the hero's head, drawn by the world interface layer at the
+// hero's position plus its offset while its object is shown.
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/scene_render/world_ui_source.h"
+
+class HeroHealthBar : public engine::ComponentOf<HeroHealthBar, engine::WorldUiSource> {
+public:
+    glm::vec3 offset{0.0f, 3.5f, 0.0f};
+    glm::vec4 color{0.0f, 0.62f, 0.45f, 1.0f};
+    float fraction = 1.0f;
+
+    void SetFraction(float value);
+    void appendWorldUi(std::vector<engine::WorldUiItem>& out) const override;
+};

@@ -1,0 +1,142 @@
+#include "game/ui/hero_hud.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/render/palette.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/joystick_area.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/game_manager_link.h"
+#include "game/world/kdr_utility.h"
+
+namespace {
+using engine::GameObject;
+using glm::vec2;
+using glm::vec4;
+
+constexpr float kPenaltyFlashSeconds = 0.4f;
+
+engine::RectTransform& element(engine::Engine& engine, const char* name, GameObject& parent, vec2 anchor, vec2 pivot,
+                               vec2 position, vec2 size) {
+    auto& rt = engine.createObject(name, &parent).addComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = pivot;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+engine::Image& image(GameObject& o, engine::Icon icon, vec4 color, float corner = 0.0f) {
+    auto& img = o.addComponent<engine::Image>();
+    img.icon = icon;
+    img.color = color;
+    img.cornerRadius = corner;
+    img.raycastTarget = false;
+    return img;
+}
+
+engine::Text& text(GameObject& o, float size, engine::HorizontalAlign align) {
+    auto& t = o.addComponent<engine::Text>(std::string("0"));
+    t.fontSize = size;
+    t.color = engine::palette::kText;
+    t.align = align;
+    t.verticalAlign = engine::VerticalAlign::Middle;
+    t.bold = true;
+    t.wrap = false;
+    t.shadowColor = vec4(0.0f, 0.0f, 0.0f, 0.55f);
+    return t;
+}
+
+// A counter pill: an icon and a number.
+engine::Text& counter(engine::Engine& engine, GameObject& root, const char* name, float y, engine::Icon icon, vec4 colour) {
+    GameObject& pill = element(engine, name, root, {1, 1}, {1, 1}, {-30, y}, {264, 87}).gameObject();
+    image(pill, engine::Icon::None, engine::palette::kPanel, 43.0f);
+    image(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), icon, colour);
+    auto& box = element(engine, "Count", pill, {0, 0.5f}, {0, 0.5f}, {90, 0}, {150, 80});
+    return text(box.gameObject(), 45.0f, engine::HorizontalAlign::Right);
+}
+}  // namespace
+
+void HeroHud::awake() {
+    engine::Engine& e = engine();
+    GameObject& root = gameObject();
+    if (!root.getComponent<engine::RectTransform>()) root.addComponent<engine::RectTransform>();
+    auto& canvas = root.addComponent<engine::Canvas>();
+    canvas.screenFit = engine::ScreenFit::MatchWidthOrHeight;
+    canvas.matchWidthOrHeight = 0.5f;
+
+    coinText = counter(e, root, "Coins", -39, engine::Icon::Coin, engine::palette::kCoin);
+    tokenText = counter(e, root, "Tokens", -141, engine::Icon::Circle, engine::palette::kBluishGreen);
+
+    // The force-field timer, top centre, shown while the field is up.
+    GameObject& timer = element(e, "ForceFieldTimer", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {520, 70}).gameObject();
+    image(timer, engine::Icon::None, engine::palette::kPanel, 35.0f);
+    auto& fill = image(element(e, "Fill", timer, {0, 0.5f}, {0, 0.5f}, {10, 0}, {500, 50}).gameObject(), engine::Icon::None,
+                       engine::palette::kSkyBlue, 25.0f);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    timerFill = fill;
+    timerText = text(element(e, "Seconds", timer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 60}).gameObject(), 38.0f,
+                     engine::HorizontalAlign::Center);
+    timerRoot = timer;
+    timer.setActive(false);
+
+    // The stick: a press anywhere in the lower left grabs it.
+    GameObject& area = element(e, "Joystick", root, {0, 0}, {0, 0}, {0, 0}, {720, 680}).gameObject();
+    image(area, engine::Icon::None, vec4(0.0f)).raycastTarget = true;
+    auto& stickArea = area.addComponent<engine::JoystickArea>();
+    stickArea.joystick = joystick;
+    stickArea.radius = 105.0f;
+    stickArea.deadZone = 0.0f;
+    stickArea.restOffset = {255.0f - 360.0f, 255.0f - 340.0f};
+    auto& base = element(e, "Base", area, {0, 0}, {0.5f, 0.5f}, {255, 255}, {312, 312});
+    image(base.gameObject(), engine::Icon::Circle, vec4(0.08f, 0.1f, 0.14f, 0.38f));
+    auto& knob = element(e, "Knob", area, {0, 0}, {0.5f, 0.5f}, {255, 255}, {100, 100});
+    image(knob.gameObject(), engine::Icon::Circle, vec4(0.97f, 0.97f, 1.0f, 0.92f));
+    stickArea.baseImage = base;
+    stickArea.knobImage = knob;
+}
+
+void HeroHud::update() {
+    if (IGameManager* gm = GameManagerLink::Get()) {
+        if (engine::Text* t = coinText.get()) t->text = KDRUtility::FormatNumber(gm->GetCoinAmount());
+        if (engine::Text* t = tokenText.get()) t->text = KDRUtility::FormatNumber(gm->GetRadiationTokenAmount());
+    }
+    if (engine::Image* fill = timerFill.get()) {
+        penaltyFlash = std::max(0.0f, penaltyFlash - engine().time().deltaTime());
+        fill->color = penaltyFlash > 0.0f ? engine::palette::kVermillion : engine::palette::kSkyBlue;
+    }
+}
+
+void HeroHud::SetForceFieldTimerMaxValue(float seconds) {
+    timerMax = seconds > 0.0f ? seconds : 1.0f;
+    timerValue = seconds;
+    if (engine::GameObject* t = timerRoot.get()) t->setActive(true);
+    UpdateForceFieldTimer(0.0f, false);
+}
+
+void HeroHud::UpdateForceFieldTimer(float value, bool isPenalty) {
+    timerValue -= value;
+    if (isPenalty) penaltyFlash = kPenaltyFlashSeconds;
+    if (timerValue <= 0.0f) {
+        HideForceFieldTimer();
+        return;
+    }
+    if (engine::Image* fill = timerFill.get()) fill->fillAmount = std::clamp(timerValue / timerMax, 0.0f, 1.0f);
+    if (engine::Text* t = timerText.get()) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "Force field %.0f s", std::ceil(timerValue));
+        t->text = buffer;
+    }
+}
+
+void HeroHud::HideForceFieldTimer() {
+    if (engine::GameObject* t = timerRoot.get()) t->setActive(false);
+}
+
+bool HeroHud::TimerShown() const {
+    const engine::GameObject* t = timerRoot.get();
+    return t && t->activeSelf();
+}

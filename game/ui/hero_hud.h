@@ -1,0 +1,37 @@
+#pragma once
+// The hero's part of the world HUD, built in code when the component is
+// created: the on-screen joystick (a press anywhere in the lower left grabs
+// it; keys and gamepads feed the same stick), the coin and token counters,
+// and the force-field timer bar that counts the personal field down and
+// flashes on a penalty.
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/joystick_component.h"
+#include "engine/ui/graphic.h"
+#include "game/combat/player.h"
+
+class HeroHud : public engine::ComponentOf<HeroHud>, public ForceFieldTimerLink {
+public:
+    // Authored: the stick the hero's movement reads.
+    engine::Handle<engine::JoystickComponent> joystick;
+    // Run time.
+    engine::ObjectHandle timerRoot;
+    engine::Handle<engine::Image> timerFill;
+    engine::Handle<engine::Text> timerText;
+    engine::Handle<engine::Text> coinText;
+    engine::Handle<engine::Text> tokenText;
+    float timerMax = 1.0f;
+    float timerValue = 0.0f;
+    float penaltyFlash = 0.0f;
+
+    void awake() override;
+    void update() override;
+    void visitHandles(engine::HandleVisitor& v) override {
+        engine::visitAll(v, joystick, timerRoot, timerFill, timerText, coinText, tokenText);
+    }
+
+    void SetForceFieldTimerMaxValue(float seconds) override;
+    void UpdateForceFieldTimer(float value, bool isPenalty) override;
+    void HideForceFieldTimer() override;
+    bool TimerShown() const;
+};
