@@ -15,6 +15,7 @@
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/player_trigger_interaction.h"
+#include "game/combat/pooled_lifetime.h"
 #include "game/combat/projectile.h"
 #include "game/combat/shoot_controller.h"
 #include "game/ui/hero_hud.h"
@@ -159,6 +160,10 @@ void registerCombatComponentTypes(engine::ComponentRegistry& registry) {
         engine::ComponentFields<PlasmaProjectile> f(registry.add<PlasmaProjectile>("PlasmaProjectile"));
         projectileFields(f);
         f.field("destroyTime", &PlasmaProjectile::destroyTime);
+    }
+    {
+        engine::ComponentFields<PooledLifetime> f(registry.add<PooledLifetime>("PooledLifetime"));
+        f.field("seconds", &PooledLifetime::seconds).field("growTo", &PooledLifetime::growTo);
     }
     {
         engine::ComponentFields<HeroHud> f(registry.add<HeroHud>("HeroHud"));

@@ -9,6 +9,7 @@ void Define() {
     engine::Layers::define(kPlayer);
     engine::Layers::define(kPlayerRange);
     engine::Layers::define(kProjectile);
+    engine::Layers::define(kEnemyBase);
 }
 
 void Apply(engine::PhysicsSystem& physics) {
@@ -17,8 +18,9 @@ void Apply(engine::PhysicsSystem& physics) {
     const int range = engine::Layers::nameToLayer(kPlayerRange);
     const int shot = engine::Layers::nameToLayer(kProjectile);
     const int enemy = engine::Layers::nameToLayer("Enemy");
+    const int base = engine::Layers::nameToLayer(kEnemyBase);
     for (int layer = 0; layer < engine::Layers::kMaxLayers; ++layer) {
-        physics.setLayersMeet(range, layer, layer == enemy);
+        physics.setLayersMeet(range, layer, layer == enemy || layer == base);
         if (layer == player || layer == shot || layer == range) physics.setLayersMeet(shot, layer, false);
     }
 }

@@ -95,6 +95,7 @@ void registerWorldComponentTypes(engine::ComponentRegistry& registry) {
             .field("allBuildings", &WorldController::allBuildings)
             .field("sceneJoystick", &WorldController::sceneJoystick)
             .field("playerPrefab", &WorldController::playerPrefab)
+            .field("playerTemplate", &WorldController::playerTemplate)
             .field("navigationController", &WorldController::navigationController);
     }
     {

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/preferences.h"
+#include "engine/template_library.h"
 #include "game/combat/world_hero_links.h"
 #include "game/core/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
@@ -129,6 +130,8 @@ engine::Routine WorldController::StartRoutine() {
 
 void WorldController::SpawnPlayer() {
     engine::GameObject* prefab = playerPrefab.get();
+    if (!prefab && !playerTemplate.id.empty() && engine::templates().has(playerTemplate.id))
+        prefab = &engine::templates().templateObject(playerTemplate.id);
     if (!prefab) return;
     const AreaController* areas = AreaController::GetInstance();
     const Area* last = areas ? areas->GetLastUnlockedArea() : nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/authored_fields.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/random.h"
@@ -25,6 +26,8 @@ public:
     std::vector<TurretSpawnData> allTurretSpawnData;
     engine::ObjectHandle sceneJoystick;
     engine::ObjectHandle playerPrefab;
+    // The hero's template by id, used when no prefab object is set.
+    engine::TemplateRef playerTemplate;
     engine::Handle<NavigationControllerLink> navigationController;
     // Run time.
     engine::ObjectHandle player;
