@@ -61,6 +61,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                         ->type_name("FILE")
                         ->needs(framesOpt);
     app.get_option("--headless")->excludes(shotOpt);
+    std::string inputFile;
+    auto* inputOpt = app.add_option("--input", inputFile, "Scripted stick and taps, one JSON object a line")
+                         ->type_name("FILE")
+                         ->check(CLI::ExistingFile);
     std::string report;
     auto* reportOpt = app.add_option("--report", report,
                                      "Write what the run ended with (scene, frames, game time, coins, buildings...) as JSON to FILE at exit")
@@ -102,6 +106,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (*framesOpt) o.frames = frames;
     if (*reportOpt) o.report = report;
+    if (*inputOpt) o.inputFile = inputFile;
     if (*dataOpt) {
         if (dataDir.empty()) {
             result.exitCode = 2;

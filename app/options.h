@@ -29,6 +29,8 @@ struct AppOptions {
     // --stats FILE.json: the run's frame-time percentiles, memory and
     // allocations, written at exit.
     std::optional<std::string> statsFile;
+    // --input FILE: scripted stick and taps (see input_script.h).
+    std::optional<std::string> inputFile;
 };
 
 struct ParsedOptions {

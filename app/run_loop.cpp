@@ -16,6 +16,8 @@
 #include "app/state_digest.h"
 #include "engine/scene_render/screen.h"
 #include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
+#include "engine/physics/physics_system.h"
 #include "game/services/feedback_devices.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
@@ -40,13 +42,33 @@ void applySeed(const AppOptions& options) {
     }
 }
 
+std::optional<InputScript> loadInputScript(const AppOptions& options, bool& failed) {
+    failed = false;
+    if (!options.inputFile) return std::nullopt;
+    std::string error;
+    std::optional<InputScript> script = InputScript::Load(*options.inputFile, error);
+    if (!script) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        failed = true;
+    }
+    return script;
+}
+
 HeadlessRun runHeadless(const AppOptions& options) {
     HeadlessRun run;
+    bool badScript = false;
+    std::optional<InputScript> script = loadInputScript(options, badScript);
+    if (badScript) {
+        run.exitCode = 2;
+        return run;
+    }
     applySeed(options);
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
     // No device at all: the recording stand-ins hear and feel everything.
     FeedbackDevices::installRecordingAudio();
     FeedbackDevices::installRecordingHaptics();
+    // The interface routes input headless too: the HUD's stick is the hero's.
+    engine::UiSystem::of(engine);
     run.exitCode = startFirstScene(engine, options, SoundBank::silent());
     if (run.exitCode != 0) return run;
 
@@ -60,7 +82,9 @@ HeadlessRun runHeadless(const AppOptions& options) {
     for (; stepped < run.frames && !quitSignalled(); ++stepped) {
         const auto frameStart = measure ? std::chrono::steady_clock::now() : start;
         const std::uint64_t allocationsBefore = heap_meter::allocations();
-        engine::feedInput(engine, idle);
+        engine::InputState input = idle;
+        if (script) script->Apply(stepped + 1, input);
+        engine::feedInput(engine, input);
         engine.step();
         if (measure) {
             FrameSample sample;
@@ -111,6 +135,8 @@ int startFirstScene(engine::Engine& engine, const AppOptions& options, const Sou
         return 2;
     }
     createFeedbackServices(engine, bank);
+    // Triggers, walls and the hero's mover need the physics of the scene.
+    if (!engine.findSystem<engine::PhysicsSystem>()) engine.addSystem(std::make_unique<engine::PhysicsSystem>());
     engine.scenes().loadScene(options.scene);
     return 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include <optional>
+
+#include "app/input_script.h"
 #include "app/options.h"
 
 class SoundBank;
@@ -31,6 +34,10 @@ int runWindowed(const AppOptions& options);
 
 // Seeds the gameplay stream as the options say (the default seed without --seed).
 void applySeed(const AppOptions& options);
+
+// The --input script, or nothing without one. A script that cannot be read
+// prints why and sets `failed`.
+std::optional<InputScript> loadInputScript(const AppOptions& options, bool& failed);
 
 // Registers the scenes read from the asset folder of these options; prints
 // every problem and returns false when a scene or template file is broken.

@@ -8,6 +8,10 @@
 #include "engine/engine.h"
 #include "game/core/enums.h"
 #include "game/core/game_manager.h"
+#include "game/combat/combat_events.h"
+#include "game/combat/health_manager.h"
+#include "game/world/area.h"
+#include "game/world/area_controller.h"
 #include "game/world/building.h"
 #include "game/world/world_controller.h"
 
@@ -45,6 +49,37 @@ void addBuildings(nlohmann::ordered_json& report) {
     report["buildings"] = std::move(buildings);
 }
 
+// The hero as the screen shows it: where it stands, its health, alive or not.
+void addHero(nlohmann::ordered_json& report) {
+    const WorldController* world = WorldController::GetInstance();
+    const engine::GameObject* hero = world ? world->player.get() : nullptr;
+    const HealthManager* health = hero ? hero->getComponent<HealthManager>() : nullptr;
+    if (!hero || !health) {
+        report["hero"] = nullptr;
+        report["deaths"] = nullptr;
+        return;
+    }
+    const glm::vec3 p = hero->transform().position();
+    report["hero"] = {{"position", {p.x, p.y, p.z}}, {"health", health->CurrentHealth()}, {"alive", !health->IsDead()}};
+    report["deaths"] = health->deaths;
+}
+
+void addKills(nlohmann::ordered_json& report) {
+    report["kills"] = CombatTally::kills;
+    report["basesDestroyed"] = CombatTally::basesDestroyed;
+}
+
+// The area the hero last opened and the one it fights for next.
+void addArea(nlohmann::ordered_json& report) {
+    const AreaController* areas = AreaController::GetInstance();
+    if (!areas) {
+        report["area"] = nullptr;
+        return;
+    }
+    const Area* last = areas->GetLastUnlockedArea();
+    report["area"] = {{"lastUnlocked", last ? last->ID() : -1}, {"currentLocked", areas->GetCurrentLockAreaId()}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
@@ -54,6 +89,9 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     report["gameSeconds"] = engine.time().time();
     addEconomy(report);
     addBuildings(report);
+    addHero(report);
+    addKills(report);
+    addArea(report);
     return report;
 }
 

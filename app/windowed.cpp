@@ -83,6 +83,9 @@ bool hasDisplay() {
 
 int runWindowed(const AppOptions& options) {
     const bool capture = options.screenshot.has_value();
+    bool badScript = false;
+    std::optional<InputScript> script = loadInputScript(options, badScript);
+    if (badScript) return 2;
     applySeed(options);
     // The sound bank is built on a worker while the window and the GL
     // context come up; nothing waits for it.
@@ -181,7 +184,9 @@ int runWindowed(const AppOptions& options) {
         bool steppedNow = false;
         const auto simStart = Clock::now();
         if (pause.shouldStep(input.paused && !capture)) {
-            engine::feedInput(engine, input);
+            engine::InputState fed = input;
+            if (script) script->Apply(stepped + 1, fed);
+            engine::feedInput(engine, fed);
             engine.step();
             ++stepped;
             steppedNow = true;

@@ -5,10 +5,29 @@
 
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "engine/static_reset.h"
 
 struct CombatEvents {
     static inline engine::Event<engine::GameObject&> OnEnemyDeath;
     static inline engine::Event<std::int32_t> OnEnemyBaseDestroyed;
+};
+
+// What the fight has cost the other side so far in this run (the report's
+// "kills"); counted where the deaths are raised.
+struct CombatTally {
+    static inline std::int64_t kills = 0;
+    static inline std::int64_t basesDestroyed = 0;
+    static void EnemyDied(engine::GameObject& enemy) {
+        ++kills;
+        CombatEvents::OnEnemyDeath.raise(enemy);
+    }
+    static void BaseDestroyed(std::int32_t buildingId) {
+        ++basesDestroyed;
+        CombatEvents::OnEnemyBaseDestroyed.raise(buildingId);
+    }
+
+private:
+    static inline const engine::StaticResetToken reset_ = engine::registerStaticReset([] { kills = basesDestroyed = 0; });
 };
 
 // The first component of type T on the object or one of its parents.

@@ -93,7 +93,7 @@ void HealthManager::Die() {
         switchedOffAtDeath.emplace_back(c);
         c->setEnabled(false);
     }
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity(glm::vec3(0.0f));
+    SetVelocity(glm::vec3(0.0f));
     hero_feedback::CameraShake(0.3f, 0.4f, 10, 90.0f);
     hero_feedback::HapticMedium();
 }
@@ -182,18 +182,22 @@ engine::Routine HealthManager::ApplyKnockBack(glm::vec3 force, float duration) {
         move->SetStopMoving(true);
         move->SetMovementVectorZero();
     }
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity(force);
+    SetVelocity(force);
     co_await engine::NextPhysicsStep{};
     float elapsed = 0.0f;
-    const glm::vec3 startVelocity = rb.get() ? rb.get()->velocity() : force;
+    const glm::vec3 startVelocity = move ? move->BodyVelocity() : force;
     while (elapsed < duration) {
-        if (engine::Rigidbody* body = rb.get())
-            body->setVelocity(startVelocity * (1.0f - std::clamp(elapsed / duration, 0.0f, 1.0f)));
+        SetVelocity(startVelocity * (1.0f - std::clamp(elapsed / duration, 0.0f, 1.0f)));
         elapsed += engine().time().fixedDeltaTime();
         co_await engine::NextPhysicsStep{};
     }
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity(glm::vec3(0.0f));
+    SetVelocity(glm::vec3(0.0f));
     if (move && !isDead) move->SetStopMoving(false);
+}
+
+void HealthManager::SetVelocity(glm::vec3 velocity) {
+    if (MovementController* move = movementController.get()) move->SetBodyVelocity(velocity);
+    else if (engine::Rigidbody* body = rb.get()) body->setVelocity(velocity);
 }
 
 void HealthManager::StopEveryRoutine() {

@@ -87,6 +87,7 @@ private:
     engine::Routine ApplyDamageOverTime();
     engine::Routine ApplyKnockBack(glm::vec3 force, float duration);
     void StopEveryRoutine();
+    void SetVelocity(glm::vec3 velocity);
     void Die();
     void SetHealthBarShown(bool shown);
     TakeDamageEvent onTakeDamage_;

@@ -16,6 +16,13 @@
 void MovementController::awake() {
     player = getComponent<Player>();
     if (!rb.get()) rb = getComponent<engine::Rigidbody>();
+    if (!mover.get()) mover = getComponent<engine::CharacterMover>();
+}
+
+void MovementController::SetBodyVelocity(glm::vec3 velocity) {
+    bodyVelocity = velocity;
+    // With a mover the body stays put: the mover walks the hero along walls.
+    if (engine::Rigidbody* body = rb.get()) body->setVelocity(mover.get() ? glm::vec3(0.0f) : velocity);
 }
 
 void MovementController::start() {
@@ -24,7 +31,7 @@ void MovementController::start() {
     }
     currentMovementSpeed = movementSpeed;
     animationController = getComponent<AnimationController>();
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity(glm::vec3(0.0f));
+    SetBodyVelocity(glm::vec3(0.0f));
     matrix = glm::mat4_cast(engine::eulerDegrees(0.0f, 45.0f, 0.0f));
 }
 
@@ -78,8 +85,9 @@ glm::vec3 MovementController::StepVelocity(float stepSeconds) const {
 }
 
 void MovementController::fixedUpdate() {
-    if (stopMoving || IsDead() || !HasInput()) return;
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity(StepVelocity(engine().time().fixedDeltaTime()));
+    const float dt = engine().time().fixedDeltaTime();
+    if (!stopMoving && !IsDead() && HasInput()) SetBodyVelocity(StepVelocity(dt));
+    if (engine::CharacterMover* m = mover.get(); m && bodyVelocity != glm::vec3(0.0f)) m->move(bodyVelocity * dt);
 }
 
 void MovementController::StartMoving() {
@@ -94,7 +102,7 @@ void MovementController::StartMoving() {
 }
 
 void MovementController::StopMovingNow() {
-    if (engine::Rigidbody* body = rb.get()) body->setVelocity(glm::vec3(0.0f));
+    SetBodyVelocity(glm::vec3(0.0f));
     skewedInput = glm::vec3(0.0f);
     if (AnimationController* anim = animationController.get())
         anim->SetPlayerState(IsDead() ? PlayerState::death : PlayerState::idle);
@@ -115,7 +123,7 @@ void MovementController::SetStopMoving(bool flag) {
     stopMoving = flag;
     if (engine::JoystickComponent* stick = joyStick.get()) stick->gameObject().setActive(!flag);
     if (flag) {
-        if (engine::Rigidbody* body = rb.get()) body->setVelocity(glm::vec3(0.0f));
+        SetBodyVelocity(glm::vec3(0.0f));
         skewedInput = glm::vec3(0.0f);
         moveVector = glm::vec3(0.0f);
         isRunning = false;

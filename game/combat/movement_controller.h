@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/joystick_component.h"
+#include "engine/physics/character_mover.h"
 #include "engine/physics/rigidbody.h"
 
 class AnimationController;
@@ -25,6 +26,8 @@ public:
     // Authored.
     float frenzyFactor = 1.25f;
     engine::Handle<engine::Rigidbody> rb;
+    // Walks the hero along the level's walls; without one the body's velocity moves it.
+    engine::Handle<engine::CharacterMover> mover;
     float multiplier = 50.0f;
     float rotationSpeed = 360.0f;
     engine::ObjectHandle frenzyParticle;
@@ -41,13 +44,15 @@ public:
     bool isFrenzy = false;
     bool isPressing = false;
     glm::vec3 mousePosInit{0.0f};
+    // The hero's velocity this step (walking, or a knock-back).
+    glm::vec3 bodyVelocity{0.0f};
 
     void awake() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
     void visitHandles(engine::HandleVisitor& v) override {
-        engine::visitAll(v, rb, frenzyParticle, joyStick, player, animationController);
+        engine::visitAll(v, rb, mover, frenzyParticle, joyStick, player, animationController);
     }
 
     void SetJoystick(engine::JoystickComponent* stick) { joyStick = stick; }
@@ -57,6 +62,8 @@ public:
     // velocity and the direction of travel.
     void SetStopMoving(bool flag);
     void SetMovementVectorZero() { skewedInput = glm::vec3(0.0f); }
+    void SetBodyVelocity(glm::vec3 velocity);
+    glm::vec3 BodyVelocity() const { return bodyVelocity; }
     void StopFrenzyParticle();
     void ResetInput();
     void ToogleFrenzy(bool status);

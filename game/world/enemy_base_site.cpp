@@ -12,7 +12,7 @@ bool EnemyBaseSite::TakeDamage(float damage) {
     health = 0.0f;
     const std::int32_t id = GetBuildingId();
     DestroyBaseNoEffect();
-    CombatEvents::OnEnemyBaseDestroyed.raise(id);
+    CombatTally::BaseDestroyed(id);
     if (Area* area = gameObject().getComponentInParent<Area>(true)) area->OnEnemyBaseDestroyedBehavior(id);
     onDeath_.raise();
     return false;
