@@ -174,3 +174,57 @@ TEST_F(GlTest, ScreenshotWritesAPngOfTheFramebuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pad lies on a toxic cover; beside it a conquered patch whose cover has
+// dissolved, with a half-filled wait ring and a dashed guide line.
+TEST_F(GlTest, PadOverTheCoverRingFillDissolvedCoverAndDashes) {
+    engine::RenderFrame f = topDownFrame();
+    const glm::vec3 green{0.2f, 0.7f, 0.2f}, purple{0.4f, 0.15f, 0.5f}, yellow{1.0f, 0.9f, 0.4f};
+    for (float x : {-3.0f, 3.0f}) {
+        f.addMesh(engine::Shape::Cube, engine::makeTransform({x, 0.01f, 0}, {}, {6.0f, 0.1f, 12.0f}),
+                  engine::makeEmissiveMaterial({0, 0, 0, 1}, glm::vec4(green, 0)));
+        engine::Material cover = engine::makeEmissiveMaterial({0, 0, 0, 1}, glm::vec4(purple, 0));
+        if (x > 0.0f) cover.setFloat("_Dissolve", 1.0f);
+        f.addMesh(engine::Shape::Cube, engine::makeTransform({x, 0.03f, 0}, {}, {6.0f, 0.1f, 12.0f}), cover);
+    }
+    f.addMesh(engine::Shape::Cylinder, engine::makeTransform({-3, 0.12f, 0}, {}, {3.0f, 0.05f, 3.0f}),
+              engine::makeEmissiveMaterial({0, 0, 0, 1}, glm::vec4(yellow, 0)));
+    engine::RingItem ring;
+    ring.world = engine::makeTransform({3, 0.16f, 0});
+    ring.radius = 1.6f;
+    ring.width = 0.6f;
+    ring.fill = 0.5f;
+    ring.color = {0.0f, 0.3f, 1.0f, 1.0f};
+    ring.backColor = {0.0f, 0.0f, 0.0f, 0.8f};
+    f.rings.push_back(ring);
+    engine::LineItem line;
+    line.points = {{-5, 0.2f, -4.5f}, {5, 0.2f, -4.5f}};
+    line.width = 0.8f;
+    line.color = {1, 1, 1, 1};
+    line.dashPeriod = 2.0f;
+    f.lines.push_back(line);
+    const platform::Image img = render(f);
+
+    // Lighting adds a little to every surface, so colours are told apart by their hue.
+    auto at = [&](glm::vec3 w) { const glm::ivec2 p = pixelOf(f, w); return img.at(p.x, p.y); };
+    auto isYellow = [](std::array<int, 4> c) { return c[0] > 200 && c[1] > 200 && c[2] < 180; };
+    auto isPurple = [](std::array<int, 4> c) { return c[2] > c[1] + 50 && c[0] > c[1] + 30; };
+    auto isGreen = [](std::array<int, 4> c) { return c[1] > c[0] + 80 && c[1] > c[2] + 80; };
+    EXPECT_TRUE(isYellow(at({-3, 0.15f, 0}))) << "the pad disc shows over the cover";
+    EXPECT_TRUE(isPurple(at({-3, 0.1f, 3.5f}))) << "the cover itself";
+    EXPECT_TRUE(isGreen(at({3, 0.1f, 3.5f}))) << "a dissolved cover shows the ground beneath";
+    // Clockwise from +Z seen from above: the first half of the ring is its +X side.
+    const auto filled = at({3 + 1.3f, 0.16f, 0});
+    EXPECT_GT(filled[2], filled[0] + 100) << "the filled half is the ring's colour";
+    const auto track = at({3 - 1.3f, 0.16f, 0});
+    EXPECT_LT(track[1], 100) << "the rest is the dark track";
+    EXPECT_LT(track[2], 100);
+    // Dash then gap along the line, from its first point.
+    const auto dash = at({-5 + 0.5f, 0.2f, -4.5f});
+    EXPECT_GT(std::min({dash[0], dash[1], dash[2]}), 220) << "a dash";
+    EXPECT_TRUE(isPurple(at({-5 + 1.5f, 0.2f, -4.5f}))) << "a gap";
+}
+
+}  // namespace

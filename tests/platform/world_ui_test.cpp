@@ -99,4 +99,32 @@ TEST(WorldUi, ClampedMarkersStickToTheEdgeTowardsTheirTarget) {
     EXPECT_TRUE(out.commands.empty());
 }
 
+TEST(WorldUi, PriceLabelsLeadWithTheirIconAndGrowWithTheView) {
+    auto price = item(engine::WorldUiKind::Label, {0, 0, 0});
+    price.text = "1,500";
+    price.icon = engine::Icon::Coin;
+    price.worldHeight = 1.0f;
+    auto labelAt = [&](float cameraDistance) {
+        engine::RenderFrame f;
+        f.camera = engine::makeThreeQuarterCamera({0, 0, 0}, cameraDistance, 0.0f, -0.75f * cameraDistance, {800.0f, 600.0f});
+        f.worldUi.push_back(price);
+        engine::CanvasList out;
+        // A fixed-width font stand-in: 10 pixels a character.
+        platform::buildWorldUi(f, f.camera, out, [](const engine::CanvasText& t) { return 10.0f * static_cast<float>(t.text.size()); });
+        return out;
+    };
+    const engine::CanvasList near = labelAt(20.0f), far = labelAt(40.0f);
+    const auto shapes = images(near);
+    ASSERT_EQ(shapes.size(), 2u) << "the badge and the icon";
+    EXPECT_EQ(shapes[1].icon, engine::Icon::Coin);
+    const auto& text = std::get<engine::CanvasText>(near.commands.back());
+    EXPECT_EQ(text.text, "1,500");
+    EXPECT_GT(text.rect.position.x, shapes[1].rect.position.x + shapes[1].rect.size.x) << "the icon comes first";
+    // Icon, gap and text together sit centred on the label's point.
+    const float left = shapes[1].rect.position.x, right = text.rect.position.x + 50.0f;
+    EXPECT_NEAR((left + right) * 0.5f, 400.0f, 1.0f);
+    const float farSize = std::get<engine::CanvasText>(far.commands.back()).size;
+    EXPECT_NEAR(text.size / farSize, 2.0f, 0.1f) << "twice as far, half as tall";
+}
+
 }  // namespace

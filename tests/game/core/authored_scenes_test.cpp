@@ -252,6 +252,11 @@ const BrokenCase kBrokenCases[] = {
     // Fields are read in name order (the parser keeps an object's keys sorted).
     {"asset_to_nothing", {"scenes/a.json: /objects/0/components/0/fields/clip: unknown clip \"Bazooka\"",
                           "scenes/a.json: /objects/0/components/0/fields/enemy: no EnemyData with id \"zombi\""}},
+    // The rendering components are checked like every other type.
+    {"render_component_faults", {"scenes/a.json: /objects/0/components/0/fields/shape: unknown EmitterShape value \"Cube\"",
+                                 "scenes/a.json: /objects/0/components/1/fields/fill: unknown field \"fill\" of RingRenderer",
+                                 "scenes/a.json: /objects/0/components/2/fields/icon: unknown Icon value \"Dollar\"",
+                                 "scenes/a.json: /objects/0/components/3/fields/width: expected a number, found a string"}},
     // Every fault of a file is listed, not only the first.
     {"many_faults", {"scenes/a.json: /name: expected a string, found an integer",
                      "scenes/a.json: /objects/0/components/0/type: unknown component type \"Nope\"",
