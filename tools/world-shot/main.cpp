@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/data_folder.h"
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "game/core/save/save_load_manager.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
+#include "game/world/building_area.h"
 #include "game/world/generator.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
@@ -26,7 +28,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     int unlockArea = -1;   // conquered as in play: its cover dissolves
     bool openGenerators = false;
     bool allAreas = false;
+    bool waitOnPads = false;  // every shown pad's ring fills, as if the hero stood on it
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
         else if (arg == "--area" && hasValue) area = std::atoi(argv[++i]);
         else if (arg == "--open-generators") openGenerators = true;
         else if (arg == "--all-areas") allAreas = true;
+        else if (arg == "--wait-on-pads") waitOnPads = true;
         else if (arg == "--frames" && hasValue) {
             frames = std::atoi(argv[++i]);
             if (frames < 0) return usage();
@@ -108,6 +112,12 @@ int main(int argc, char** argv) {
         if (allAreas && areas)
             for (const auto& a : areas->allAreas)
                 if (Area* each = a.get()) each->SetChildrenActive(true);
+        if (waitOnPads) {
+            std::vector<BuildingArea*> pads;
+            for (engine::GameObject* root : engine.rootObjects()) root->getComponentsInChildren<BuildingArea>(pads);
+            for (BuildingArea* pad : pads)
+                if (pad->waitTimeSlider) pad->StartWaitTimer({});
+        }
         // Look at the chosen area from the follow camera's offset.
         CameraFollow* camera = CameraFollow::GetInstance();
         if (camera && areas && areas->GetArea(area)) {
