@@ -47,11 +47,14 @@ public:
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // Contact changes, called by the physics system after its step (see
+    // physics_system.h). There is no "stay" or collision-end call: the
+    // physics reports changes only, so a settled world costs nothing per
+    // contact; a component that needs "while inside" keeps its own set from
+    // enter and exit.
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
     virtual void onCollisionEnter(Collider&) {}
-    virtual void onCollisionExit(Collider&) {}
 
     bool enabled() const { return enabled_; }
     // Runs onEnable/onDisable synchronously when the object is active.

@@ -152,12 +152,21 @@ void Engine::reclaim() {
 }
 
 void Engine::unloadSceneObjects() {
+    // A disable or destroy hook of the old scene may create objects (an
+    // effect left behind, a pooled copy): they belong to the old scene too
+    // and go in a further pass, so nothing of it reaches the new one. The
+    // passes are bounded against hooks that create objects without end.
+    constexpr int kMaxPasses = 8;
     std::vector<ObjectId> roots;
-    for (ObjectId id : creationOrder_) {
-        GameObject* o = object(id);
-        if (o && !o->destroyed_ && !o->isTemplate_ && !o->parent() && !o->persistent_) roots.push_back(id);
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        roots.clear();
+        for (ObjectId id : creationOrder_) {
+            GameObject* o = object(id);
+            if (o && !o->destroyed_ && !o->isTemplate_ && !o->parent() && !o->persistent_) roots.push_back(id);
+        }
+        if (roots.empty()) return;
+        destroyNow(roots);
     }
-    destroyNow(roots);
 }
 
 }  // namespace engine

@@ -66,7 +66,9 @@
 //  3. physics steps: fixed 0.02 s of scaled time from an accumulator (none
 //     while the time scale is 0); each step runs the components'
 //     fixedUpdate, then FrameSystem::fixedStep (physics simulation and its
-//     trigger/collision callbacks), then the routines waiting for a step;
+//     trigger/collision callbacks: onTriggerEnter, onTriggerExit and
+//     onCollisionEnter, the only contact hooks there are), then the
+//     routines waiting for a step;
 //  4. the per-frame calls (update);
 //  5. routines and tasks waiting a frame, seconds (scaled or real), a
 //     condition or another routine;
@@ -99,6 +101,15 @@
 //  * Destroying an object stops its routines, drops its delayed calls and
 //    tasks, and notifies every FrameSystem (onObjectDestroyed) while its id
 //    still resolves.
+//  * Only components whose awake ran get onDestroy (and only enabled ones
+//    onDisable): a component on an object that was never active has set
+//    nothing up to undo. Why: awake is where a component subscribes and
+//    registers; a destroy call without it would undo what was never done.
+//  * A destroy hook may destroy anything at once, its own object and its
+//    ancestors included; each object and component is freed exactly once.
+//    What a hook adds to a dying tree dies with it: a component added to a
+//    dying object gets no id and no calls, a child created under it is born
+//    destroyed, and setParent under it is refused.
 //
 // ROUTINES stop when their object is deactivated or destroyed, not when only
 // their component is disabled. DELAYED CALLS survive deactivation and
@@ -107,9 +118,12 @@
 // even so; routines, by contrast, animate what is visible.
 //
 // SCENE CHANGES
-//  * The old scene's objects (all but the persistent ones and templates)
-//    get their disable calls, then their destroy calls, before the new
-//    scene's builder runs. The new scene is one batch (see CREATION).
+//  * Every object of the old scene (all but the persistent trees and the
+//    templates), inactive ones and those queued for destruction included,
+//    gets its disable calls, then its destroy calls (under the awake rule of
+//    DESTRUCTION), before the new scene's builder runs. Objects that those
+//    hooks create are old-scene objects and are destroyed in a further pass.
+//    The new scene is one batch (see CREATION).
 //    Why: singletons of the old scene must be gone before the new scene's
 //    copies set their instance.
 //  * SceneManager::sceneLoaded(buildIndex) is raised after the new scene's

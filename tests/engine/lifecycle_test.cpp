@@ -382,6 +382,42 @@ TEST_F(LifecycleTest, SceneChangeDestroysOldBeforeBuildingNewAndKeepsPersistentO
     EXPECT_EQ(roots[1]->name(), "World");
 }
 
+// Every object of the old scene gets its destroy call on a scene change,
+// except components that never woke; what the hooks create goes too.
+TEST_F(LifecycleTest, SceneUnloadDestroysEveryObjectOfTheSceneAndWhatItsHooksCreate) {
+    eng->scenes().registerScene(1, "old", [](engine::Engine& e) {
+        e.createObject("Active").addComponent<Recorder>("Active");
+        GameObject& wasOn = e.createObject("WasOn");
+        wasOn.addComponent<Recorder>("WasOn");
+        GameObject& neverOn = e.createObject("NeverOn");
+        neverOn.addComponent<Recorder>("NeverOn");
+        neverOn.setActive(false);
+        e.createObject("UnderNeverOn", &neverOn).addComponent<Recorder>("UnderNeverOn");
+        e.createObject("Disabled").addComponent<Recorder>("Disabled").setEnabled(false);
+        Recorder& leaver = e.createObject("Leaver").addComponent<Recorder>("Leaver");
+        leaver.onDestroyDo = [](Recorder& self) {
+            self.engine().createObject("Debris").addComponent<Recorder>("Debris");
+        };
+        GameObject& queued = e.createObject("Queued");
+        queued.addComponent<Recorder>("Queued");
+        e.destroy(queued);
+    });
+    eng->scenes().registerScene(2, "new", [](engine::Engine& e) { e.createObject("New"); });
+    eng->scenes().loadScene(1);
+    eng->rootObjects()[1]->setActive(false);  // WasOn: awake ran, then switched off
+    log().clear();
+    eng->scenes().loadScene(2);
+
+    Log destroyed;
+    for (const auto& l : log())
+        if (l.ends_with(".onDestroy")) destroyed.push_back(l);
+    EXPECT_EQ(destroyed, (Log{"Active.onDestroy", "WasOn.onDestroy", "Disabled.onDestroy", "Leaver.onDestroy",
+                              "Queued.onDestroy", "Debris.onDestroy"}));
+    auto roots = eng->rootObjects();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name(), "New");
+}
+
 TEST_F(LifecycleTest, LoadRequestedWhileASceneIsBeingBuiltWaitsForItToComplete) {
     std::vector<int> loaded;
     eng->scenes().sceneLoaded.add([&loaded](int i) { loaded.push_back(i); });
