@@ -16,7 +16,7 @@ public:
     explicit Encoder(Emitter& e) : e_(e) {}
 
     template <class R> void body(const R& record) {
-        forEachField<R>([this, &record](const auto& f, std::size_t) { member(record.*(f.member)); });
+        forEachField<R>([&](const auto& f, std::size_t) { this->member(record.*(f.member)); });
     }
 
     template <class T> void member(const T& v) {
