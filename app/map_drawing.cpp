@@ -27,6 +27,7 @@ const glm::vec4 kUnlockPad{1.0f, 1.0f, 0.55f, 1.0f};
 const glm::vec4 kEnemyBase{0.75f, 0.10f, 0.15f, 1.0f};
 const glm::vec4 kTrack{0.95f, 0.95f, 0.95f, 1.0f};
 const glm::vec4 kMotherBase{0.95f, 0.30f, 0.85f, 1.0f};
+const glm::vec4 kWall{0.55f, 0.53f, 0.50f, 1.0f};
 const glm::vec4 kText{0.95f, 0.95f, 0.95f, 1.0f};
 const glm::vec4 kDimText{0.75f, 0.75f, 0.75f, 1.0f};
 
@@ -41,9 +42,9 @@ struct Projection {
     glm::vec2 operator()(glm::vec2 xz) const { return (*this)(glm::vec3(xz.x, 0.0f, xz.y)); }
 };
 
-std::string formatFraction(float v) {
+std::string formatSeconds(float v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(v));
     return text;
 }
 
@@ -81,7 +82,7 @@ void drawArea(MapCanvas& canvas, const Projection& to, const LayoutArea& area, f
     // Low on the left: the top of an area is where the next attack pad stands.
     const glm::vec2 at(lo.x + 6.0f, hi.y - 3.2f * unit - 36.0f);
     label(canvas, at, title, 2.0f, kText);
-    label(canvas, at + glm::vec2(0.0f, 18.0f), area.name + "  track " + formatFraction(area.splineValue), 1.4f, kDimText);
+    label(canvas, at + glm::vec2(0.0f, 18.0f), area.name + "  track " + formatSeconds(area.splineValue), 1.4f, kDimText);
 }
 
 void drawAreaMarkers(MapCanvas& canvas, const Projection& to, const LayoutArea& area, float unit) {
@@ -108,6 +109,14 @@ void drawAreaMarkers(MapCanvas& canvas, const Projection& to, const LayoutArea& 
     }
 }
 
+void drawWall(MapCanvas& canvas, const Projection& to, const LayoutWall& wall) {
+    const glm::vec3 r = wall.right * (wall.size.x * 0.5f), f = wall.forward * (wall.size.y * 0.5f);
+    const glm::vec2 a = to(wall.centre - r - f), b = to(wall.centre + r - f), c = to(wall.centre + r + f),
+                    d = to(wall.centre - r + f);
+    canvas.triangle(a, b, c, kWall);
+    canvas.triangle(a, c, d, kWall);
+}
+
 void drawLegend(MapCanvas& canvas, float left) {
     float y = kTitleHeight + kMargin;
     const auto row = [&](const std::string& name, auto&& marker) {
@@ -128,6 +137,7 @@ void drawLegend(MapCanvas& canvas, float left) {
     row("enemy base", [&](glm::vec2 p) { canvas.fillCircle(p, 7.0f, kEnemyBase); });
     row("payload track, area stops", [&](glm::vec2 p) { canvas.line(p - glm::vec2(9, 0), p + glm::vec2(9, 0), 2.0f, kTrack); canvas.fillCircle(p, 4.0f, kTrack); });
     row("mother base", [&](glm::vec2 p) { square(canvas, p, 8.0f, kMotherBase); });
+    row("wall, cliff (solid)", [&](glm::vec2 p) { canvas.fillRect(p - glm::vec2(9, 3), p + glm::vec2(9, 3), kWall); });
 }
 
 glm::vec3 trackPointAt(const std::vector<glm::vec3>& track, float fraction) {
@@ -159,6 +169,7 @@ MapCanvas DrawWorldLayout(const WorldLayout& layout, const std::string& title) {
     canvas.text({kMargin, 14.0f}, title, 3.0f, kText);
 
     for (const LayoutArea& area : layout.areas) drawArea(canvas, to, area, unit);
+    for (const LayoutWall& wall : layout.walls) drawWall(canvas, to, wall);
     if (layout.hasMotherBase) {
         const glm::vec2 p = to(layout.motherBase.position);
         square(canvas, p, unit * 4.0f, kMotherBase);
@@ -171,7 +182,7 @@ MapCanvas DrawWorldLayout(const WorldLayout& layout, const std::string& title) {
     }
     for (const LayoutArea& area : layout.areas) {
         if (layout.track.empty()) break;
-        const glm::vec2 stop = to(trackPointAt(layout.track, area.splineValue));
+        const glm::vec2 stop = to(trackPointAt(layout.track, area.splineValue / layout.trackDuration));
         canvas.fillCircle(stop, unit * 0.9f, kTrack);
     }
     for (const LayoutArea& area : layout.areas) drawAreaMarkers(canvas, to, area, unit);

@@ -1,6 +1,7 @@
 #include "engine/physics/character_mover.h"
 
 #include "engine/authored_fields.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/physics/physics_system.h"
 #include "engine/transform.h"
@@ -22,7 +23,7 @@ void CharacterMover::describeFields(ComponentFields<CharacterMover>& fields) {
 
 const CharacterMoveResult& CharacterMover::move(glm::vec3 displacement) {
     Transform& t = transform();
-    PhysicsSystem* physics = PhysicsSystem::current();
+    PhysicsSystem* physics = engine().findSystem<PhysicsSystem>();
     if (physics == nullptr) {
         last_ = CharacterMoveResult{};
         last_.position = t.position() + displacement;

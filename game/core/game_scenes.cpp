@@ -1,9 +1,11 @@
 #include "game/core/game_scenes.h"
 
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/engine.h"
+#include "engine/physics/physics_system.h"
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
 #include "game/core/game_data.h"
@@ -36,6 +38,9 @@ void registerGameScenes(engine::Engine& engine, const std::filesystem::path& ass
     checkAuthoredTrees(content, report);
     if (!report.ok()) throw std::runtime_error(report.text());
 
+    // The scenes' colliders are the game's triggers and walls: without the
+    // physics system no pad, border or dome would ever be told of the hero.
+    if (engine.findSystem<engine::PhysicsSystem>() == nullptr) engine.addSystem(std::make_unique<engine::PhysicsSystem>());
     for (TemplateFile& t : content.templates) engine::templates().add(t.id, std::move(t.root));
     for (const auto& scene : content.scenes) {
         // Whatever scene a run starts in, the first scene's persistent

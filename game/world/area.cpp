@@ -1,5 +1,7 @@
 #include "game/world/area.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_tweens.h"
@@ -45,7 +47,23 @@ engine::Routine Area::HideIndicatorsNextFrame() {
 }
 
 void Area::SetChildrenActive(bool active) {
-    for (engine::GameObject* child : gameObject().children()) child->setActive(active);
+    for (engine::GameObject* child : gameObject().children()) {
+        if (!active) child->setActive(false);
+        else if (!child->activeSelf() && !StaysHidden(*child)) child->setActive(true);
+    }
+}
+
+bool Area::StaysHidden(const engine::GameObject& child) const {
+    if (laserGateOpen && laserBlocker.get() == &child) return true;
+    if (const BuildingArea* pad = attackArea.get(); pad && &pad->gameObject() == &child && !pad->IsSwitchedOn())
+        return true;
+    const auto destroyedBaseIsChild = [&child](const engine::Handle<EnemyBaseLink>& handle) {
+        const EnemyBaseLink* base = handle.get();
+        const auto* component = dynamic_cast<const engine::Component*>(base);
+        return base && component && &component->gameObject() == &child && base->IsDestroyed();
+    };
+    return std::any_of(enemyBases.begin(), enemyBases.end(), destroyedBaseIsChild) ||
+           std::any_of(removedEnemyBases.begin(), removedEnemyBases.end(), destroyedBaseIsChild);
 }
 
 float Area::UpperGroundDissolve() const {
@@ -78,6 +96,7 @@ void Area::DisableLaserGuard() {
 }
 
 engine::Routine Area::LaserOn() {
+    laserGateOpen = false;
     if (engine::GameObject* blocker = laserBlocker.get()) blocker->setActive(true);
     for (auto& beam : lasers) {
         if (engine::GameObject* b = beam.get()) b->setActive(true);
@@ -91,6 +110,7 @@ engine::Routine Area::LaserOff() {
         co_await wait;
     }
     if (engine::GameObject* blocker = laserBlocker.get()) blocker->setActive(false);
+    laserGateOpen = true;
 }
 
 void Area::OnLocked() {
@@ -121,6 +141,7 @@ void Area::OnOpen() {
     if (BuildingArea* pad = attackArea.get()) pad->TurnAreaOff();
     for (auto& b : enemyBases)
         if (EnemyBaseLink* base = b.get()) base->DestroyBaseNoEffect();
+    removedEnemyBases.insert(removedEnemyBases.end(), enemyBases.begin(), enemyBases.end());
     enemyBases.clear();
     for (auto& g : _generators) {
         if (Generator* generator = g.get()) {
@@ -237,6 +258,7 @@ void Area::HideAttackAndToxicArea() {
 }
 
 void Area::HideWalls() {
+    laserGateOpen = true;
     if (engine::GameObject* blocker = laserBlocker.get()) blocker->setActive(false);
     for (auto& beam : lasers)
         if (engine::GameObject* b = beam.get()) b->setActive(false);

@@ -41,6 +41,12 @@ public:
     std::int32_t destroyedEnemyBaseCount = 0;
     // "_Dissolve" of the toxic ground cover's material (0 whole, 1 gone).
     float UpperGroundDissolve() const;
+    // The laser gate has finished opening (its blocker is down).
+    bool laserGateOpen = false;
+    // Enemy bases removed when the area was restored as conquered: the
+    // authored list is emptied then, but showing the area must still know
+    // them to keep them down.
+    std::vector<engine::Handle<EnemyBaseLink>> removedEnemyBases;
 
     // Raised with the area's number when it is conquered during play.
     static inline engine::Event<std::int32_t> OnAreaUnlocked;
@@ -81,8 +87,12 @@ public:
     void HideEnemyBases();
     void HideAttackAndToxicArea();
     void HideWalls();
-    // Shows or hides the area: every direct child object.
+    // Shows or hides the area: every direct child object. Showing brings
+    // back only what the area's state has not taken away: destroyed enemy
+    // bases, an opened laser gate and a switched-off attack pad stay hidden,
+    // and what is already shown is left as it is (a base still dissolving).
     void SetChildrenActive(bool active);
+    bool StaysHidden(const engine::GameObject& child) const;
 
 private:
     bool IsCurrentLockedArea() const;

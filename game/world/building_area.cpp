@@ -87,6 +87,7 @@ void BuildingArea::StartFight() {
         if (current && current->ID() == 2) FindWorldLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
     }
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBGMFight();
+    switchedOn = false;  // spent: the fight it starts is not started again
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     engine::tweenScale(tweens, transform(), 0.0f, kFightStartShrinkSeconds)
         .setEase(engine::Ease::OutQuint)
@@ -167,6 +168,7 @@ void BuildingArea::setBorderActive(bool active) {
 }
 
 void BuildingArea::TurnAreaOn() {
+    switchedOn = true;
     setBorderActive(true);
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     tweens.killTarget(gameObject().id());
@@ -174,6 +176,7 @@ void BuildingArea::TurnAreaOn() {
 }
 
 void BuildingArea::TurnAreaOff() {
+    switchedOn = false;
     // The hero stops paying into a pad that goes away.
     if (WorldController* world = WorldController::GetInstance())
         if (engine::GameObject* hero = world->player.get())
@@ -197,6 +200,7 @@ void BuildingArea::UpdateState(BUILDING_UNLOCK_STATE state) {
             TurnAreaOff();
             return;
         }
+        switchedOn = true;
         gameObject().setActive(true);
         setBorderActive(true);
         if (transform().localScale() == glm::vec3(0.0f)) {
@@ -206,6 +210,7 @@ void BuildingArea::UpdateState(BUILDING_UNLOCK_STATE state) {
         return;
     case BUILDING_UNLOCK_STATE::LOCKED:
         if (areaType == BUILDING_AREA_TYPE::UNLOCK_AREA || areaType == BUILDING_AREA_TYPE::TOXIC_AREA) {
+            switchedOn = true;
             gameObject().setActive(true);
             setBorderActive(true);
         } else if (areaType != BUILDING_AREA_TYPE::ATTACK_AREA) {
@@ -213,6 +218,7 @@ void BuildingArea::UpdateState(BUILDING_UNLOCK_STATE state) {
         }
         return;
     case BUILDING_UNLOCK_STATE::DEPENDENT_LOCKED:
+        switchedOn = false;
         gameObject().setActive(false);
         setBorderActive(false);
         return;

@@ -73,6 +73,9 @@ public:
     void OnPlayerEnter();
     void OnPlayerExit();
     bool IsPlayerOnPad() const;
+    // Whether the pad's state keeps it shown: false once it was switched off
+    // (or shrunk away when its fight began) and not switched on since.
+    bool IsSwitchedOn() const { return switchedOn; }
 
     BUILDING_AREA_TYPE GetBuildingAreaType() const { return areaType; }
     Building* GetParentBuilding() const { return parentBuilding.get(); }
@@ -81,5 +84,6 @@ private:
     void ForgetGonePlayerColliders();
     void StartFight();
     std::vector<engine::Handle<engine::Collider>> playerColliders;
+    bool switchedOn = true;
     void setBorderActive(bool active);
 };

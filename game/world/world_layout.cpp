@@ -113,6 +113,10 @@ glm::vec2 WorldLayout::min() const {
     };
     for (const LayoutArea& a : areas) take(a.groundMin);
     for (const glm::vec3& p : track) take({p.x, p.z});
+    for (const LayoutWall& w : walls) {
+        const glm::vec3 reach = glm::abs(w.right) * (w.size.x * 0.5f) + glm::abs(w.forward) * (w.size.y * 0.5f);
+        take({w.centre.x - reach.x, w.centre.z - reach.z});
+    }
     if (hasMotherBase) take({motherBase.position.x, motherBase.position.z});
     return lo;
 }
@@ -126,6 +130,10 @@ glm::vec2 WorldLayout::max() const {
     };
     for (const LayoutArea& a : areas) take(a.groundMax);
     for (const glm::vec3& p : track) take({p.x, p.z});
+    for (const LayoutWall& w : walls) {
+        const glm::vec3 reach = glm::abs(w.right) * (w.size.x * 0.5f) + glm::abs(w.forward) * (w.size.y * 0.5f);
+        take({w.centre.x + reach.x, w.centre.z + reach.z});
+    }
     if (hasMotherBase) take({motherBase.position.x, motherBase.position.z});
     return hi;
 }
@@ -155,8 +163,31 @@ WorldLayout ReadWorldLayout(const std::vector<engine::GameObject*>& roots) {
     for (const engine::SplineTrackComponent* rider : riders) {
         if (const engine::PathComponent* track = rider->track.get()) {
             layout.track = trackOf(*track);
+            layout.trackDuration = rider->animation.duration();
             break;
         }
+    }
+    // The scenery's solids: boxes outside every area and the mother base
+    // (gates, buildings and the mother base are drawn as themselves).
+    std::vector<const engine::GameObject*> owned;
+    for (const Area* area : areas) owned.push_back(&area->gameObject());
+    if (!controllers.empty())
+        if (const engine::GameObject* mother = controllers.front()->motherBase.get()) owned.push_back(mother);
+    std::vector<engine::BoxCollider*> boxes;
+    collect(roots, boxes);
+    for (const engine::BoxCollider* box : boxes) {
+        if (box->isTrigger()) continue;
+        const engine::GameObject& o = box->gameObject();
+        if (std::any_of(owned.begin(), owned.end(), [&o](const engine::GameObject* a) { return &o == a || o.isChildOf(*a); }))
+            continue;
+        const engine::Transform& t = o.transform();
+        const glm::vec3 scale = glm::abs(t.lossyScale());
+        LayoutWall wall;
+        wall.centre = t.transformPoint(box->center());
+        wall.right = t.right();
+        wall.forward = t.forward();
+        wall.size = {std::abs(box->size().x) * scale.x, std::abs(box->size().z) * scale.z};
+        layout.walls.push_back(wall);
     }
     return layout;
 }

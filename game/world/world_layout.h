@@ -45,9 +45,20 @@ struct LayoutArea {
     std::vector<LayoutMarker> enemyBases;
 };
 
+// A solid box of the scenery (a valley wall, a cliff): what keeps walkers in.
+struct LayoutWall {
+    glm::vec3 centre{0.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f}, forward{0.0f, 0.0f, 1.0f};  // its x and z axes on the ground
+    glm::vec2 size{0.0f};  // along right and forward
+};
+
 struct WorldLayout {
     std::vector<LayoutArea> areas;  // in the area controller's order
     std::vector<glm::vec3> track;   // the payload's track as a polyline
+    // Seconds of the payload's track animation: an area's track position
+    // divided by it is where along the track the payload stops.
+    float trackDuration = 1.0f;
+    std::vector<LayoutWall> walls;  // outside the areas and their buildings
     bool hasMotherBase = false;
     LayoutMarker motherBase;
 

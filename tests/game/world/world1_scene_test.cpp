@@ -9,6 +9,7 @@
 
 #include "engine/authored_tree.h"
 #include "engine/path_component.h"
+#include "engine/spline_track_component.h"
 #include "engine/template_library.h"
 #include "engine/preferences.h"
 #include "game/core/data/game_database.h"
@@ -18,36 +19,12 @@
 #include "game/world/generator.h"
 #include "game/world/toxic_area.h"
 #include "game/world/world_layout.h"
-#include "world_test_support.h"
+#include "world1_fixture.h"
 
 namespace {
 
-constexpr int kWorld1Scene = 3;
-
-class World1Scene : public worldtest::WorldTest {
-protected:
-    void load() {
-        registerGameScenes(*eng, PS_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(eng->scenes().loadScene(kWorld1Scene));
-        eng->runFrames(3);
-        controller = AreaController::GetInstance();
-        world = WorldController::GetInstance();
-        ASSERT_NE(controller, nullptr);
-        ASSERT_NE(world, nullptr);
-    }
-    std::vector<int> shown() const {
-        std::vector<int> out;
-        for (std::size_t i = 0; i < controller->allAreas.size(); ++i) {
-            const engine::GameObject& o = controller->allAreas[i]->gameObject();
-            if (o.child(0)->activeSelf()) out.push_back(static_cast<int>(i));
-        }
-        return out;
-    }
-    Generator& generatorOf(int area) const { return *controller->GetArea(area)->Generators().front(); }
-
-    AreaController* controller = nullptr;
-    WorldController* world = nullptr;
-};
+using worldtest::World1Scene;
+using worldtest::kWorld1Scene;
 
 TEST_F(World1Scene, FreshInstallLoadsTheChainAndWritesTheBuildingFile) {
     load();
@@ -60,8 +37,10 @@ TEST_F(World1Scene, FreshInstallLoadsTheChainAndWritesTheBuildingFile) {
     EXPECT_EQ(file->buildingStateDataDic.size(), world->allBuildings.size());
     EXPECT_EQ(world->allBuildings.size(), 13u) << "5 generators and 8 enemy bases";
 
-    const engine::PathComponent* track = eng->findFirstActive<engine::PathComponent>();
-    ASSERT_NE(track, nullptr);
+    const engine::SplineTrackComponent* payload = eng->findFirstActive<engine::SplineTrackComponent>();
+    ASSERT_NE(payload, nullptr);
+    ASSERT_NE(payload->track.get(), nullptr);
+    engine::SplineTrackAnimation ride = payload->animation;
     const GameDataLoadResult data = loadGameData(std::filesystem::path(PS_SOURCE_ASSET_DIR));
     ASSERT_NE(data.database, nullptr);
     float previousTrack = -1.0f;
@@ -69,7 +48,12 @@ TEST_F(World1Scene, FreshInstallLoadsTheChainAndWritesTheBuildingFile) {
         SCOPED_TRACE("area " + std::to_string(i));
         const Area& area = *controller->GetArea(i);
         const glm::vec3 centre = area.transform().position();
-        const glm::vec3 stop = track->path().pointAtFraction(area.SplineValue());
+        // Where the payload stops: its track position is in the animation's
+        // seconds, normalised time = position / duration.
+        EXPECT_LE(area.SplineValue(), ride.duration());
+        ride.setElapsedTime(area.SplineValue());
+        EXPECT_FLOAT_EQ(ride.normalizedTime(), area.SplineValue() / ride.duration());
+        const glm::vec3 stop = ride.evaluate(payload->track->path()).position;
         EXPECT_LT(std::abs(stop.x - centre.x), 14.0f);
         EXPECT_LT(std::abs(stop.z - centre.z), 14.0f) << "the payload waits inside its area";
         EXPECT_GT(area.SplineValue(), previousTrack);
