@@ -178,9 +178,7 @@ void BuildingArea::TurnAreaOn() {
 void BuildingArea::TurnAreaOff() {
     switchedOn = false;
     // The hero stops paying into a pad that goes away.
-    if (WorldController* world = WorldController::GetInstance())
-        if (engine::GameObject* hero = world->player.get())
-            if (PlayerLink* link = hero->getComponent<PlayerLink>()) link->OnPadTurnedOff(gameObject());
+    if (PlayerLink* hero = FindWorldLink<PlayerLink>()) hero->OnPadTurnedOff(gameObject());
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     tweens.killTarget(gameObject().id());
     engine::tweenScale(tweens, transform(), 0.0f, kTurnSeconds)
