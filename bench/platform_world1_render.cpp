@@ -19,7 +19,7 @@
 #include "engine/engine.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
-#include "engine/statics.h"
+#include "engine/static_reset.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scenes.h"

@@ -32,6 +32,31 @@ void upload(GLuint vbo, std::size_t& capacity, const std::vector<T>& data) {
 
 const void* offsetPointer(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
 
+// Half the extent of each primitive along its local axes (they are built
+// unit-sized, the plane ten units across).
+glm::vec3 localHalfExtent(engine::Shape shape) {
+    switch (shape) {
+        case engine::Shape::Plane: return {5.0f, 0.0f, 5.0f};
+        case engine::Shape::Quad: return {0.5f, 0.5f, 0.0f};
+        default: return glm::vec3(0.5f);
+    }
+}
+
+}  // namespace
+
+FlatExtent flatExtent(const engine::MeshItem& item) {
+    const glm::vec3 half = localHalfExtent(item.shape);
+    glm::vec3 world(0.0f);  // half extent of the world-space box around it
+    for (int axis = 0; axis < 3; ++axis) {
+        world += glm::abs(glm::vec3(item.world[axis])) * half[axis];
+    }
+    const float centreY = item.world[3].y;
+    // Much wider than high: lies on the ground rather than standing on it.
+    return {world.y < 0.25f * std::max(world.x, world.z), centreY + world.y, centreY - world.y};
+}
+
+namespace {
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -57,7 +82,11 @@ bool SceneRenderer::init(bool gles, std::string* error) {
         !dissolveProgram_.build(gles, scene_shaders::kMeshVertex, lighting + scene_shaders::kMeshFragment,
                                 {{0, "aPosition"}, {1, "aNormal"}, {2, "iModel0"}, {3, "iModel1"}, {4, "iModel2"},
                                  {5, "iModel3"}, {6, "iColor"}, {7, "iEmission"}, {8, "iParams"}},
-                                error, "#define USE_DISSOLVE 1\n") ||
+                                error, "#define USE_DISSOLVE 1\n#define USE_FRESNEL 1\n") ||
+        !fresnelProgram_.build(gles, scene_shaders::kMeshVertex, lighting + scene_shaders::kMeshFragment,
+                               {{0, "aPosition"}, {1, "aNormal"}, {2, "iModel0"}, {3, "iModel1"}, {4, "iModel2"},
+                                {5, "iModel3"}, {6, "iColor"}, {7, "iEmission"}, {8, "iParams"}},
+                               error, "#define USE_FRESNEL 1\n") ||
         !groundProgram_.build(gles, scene_shaders::kGroundVertex, lighting + scene_shaders::kGroundFragment,
                               {{0, "aPosition"}}, error) ||
         !billboardProgram_.build(gles, scene_shaders::kBillboardVertex, scene_shaders::kBillboardFragment,
@@ -143,6 +172,10 @@ void SceneRenderer::drawGround(const engine::RenderFrame& frame) {
     api.Uniform4f(groundProgram_.uniform("uGroundColor"), g.color.r, g.color.g, g.color.b, g.color.a);
     api.Uniform4f(groundProgram_.uniform("uLineColor"), g.lineColor.r, g.lineColor.g, g.lineColor.b, g.lineColor.a);
     api.Uniform1f(groundProgram_.uniform("uCellSize"), std::max(0.01f, g.cellSize));
+    // What shade() gives a surface facing straight up, without the view-dependent terms.
+    const glm::vec3 toLight = -glm::normalize(frame.light.direction);
+    const glm::vec3 lit = frame.light.ambient * 1.15f + frame.light.color * frame.light.intensity * std::max(toLight.y, 0.0f);
+    api.Uniform3f(groundProgram_.uniform("uGroundLight"), lit.x, lit.y, lit.z);
     api.Disable(GL_BLEND);
     api.DepthMask(GL_TRUE);
     api.DrawArrays(GL_TRIANGLES, 0, 6);
@@ -168,30 +201,45 @@ void SceneRenderer::prepareMeshes(const engine::RenderFrame& frame) {
     instances_.clear();
     batches_.clear();
     // Opaque items grouped by shape and shader, nearest first within a group
-    // so the depth test rejects hidden pixels before they are shaded;
-    // transparent ones after them, farthest first. Stable sorts keep equal
+    // so the depth test rejects hidden pixels before they are shaded. Flat
+    // items lying on the ground (area floors, discs, puddles) come after all
+    // the standing ones, topmost first, whatever their shape: they cover much
+    // of the screen in layers, and this way each of their pixels that
+    // something stands on, or a higher layer covers, is never shaded.
+    // Transparent ones after them, farthest first. Stable sorts keep equal
     // items in list order, so the result never depends on anything else.
     std::vector<std::size_t>& opaque = opaqueOrder_;
     std::vector<std::size_t>& transparent = transparentOrder_;
-    std::vector<float>& depth = depth_;
+    std::vector<SortKey>& keys = keys_;
     opaque.clear();
     transparent.clear();
-    depth.assign(frame.meshes.size(), 0.0f);
+    keys.resize(frame.meshes.size());
     const glm::vec3 camPos = camera_->position, camFwd = camera_->forward();
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
-        const engine::Material& m = frame.meshes[i].material;
+        const engine::MeshItem& item = frame.meshes[i];
+        const engine::Material& m = item.material;
         if (!m.isVisible()) continue;
-        depth[i] = glm::dot(glm::vec3(frame.meshes[i].world[3]) - camPos, camFwd);
+        const FlatExtent extent = flatExtent(item);
+        const Variant variant = m.dissolveAmount() > 0.0f ? Variant::Dissolve
+                                : m.fresnelPower() > 0.0f   ? Variant::Fresnel
+                                                            : Variant::Plain;
+        keys[i] = {glm::dot(glm::vec3(item.world[3]) - camPos, camFwd), extent.top, variant, extent.flat};
         (m.isTransparent() ? transparent : opaque).push_back(i);
     }
-    auto dissolving = [&](std::size_t i) { return frame.meshes[i].material.dissolveAmount() > 0.0f; };
     std::stable_sort(opaque.begin(), opaque.end(), [&](std::size_t a, std::size_t b) {
-        const auto sa = frame.meshes[a].shape, sb = frame.meshes[b].shape;
-        if (sa != sb) return sa < sb;
-        if (dissolving(a) != dissolving(b)) return dissolving(b);
-        return depth[a] < depth[b];
+        const SortKey &ka = keys[a], &kb = keys[b];
+        if (ka.flat != kb.flat) return kb.flat;
+        if (ka.flat) {
+            if (ka.top != kb.top) return ka.top > kb.top;
+        } else {
+            const auto sa = frame.meshes[a].shape, sb = frame.meshes[b].shape;
+            if (sa != sb) return sa < sb;
+        }
+        if (ka.variant != kb.variant) return ka.variant < kb.variant;
+        return ka.depth < kb.depth;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a].depth > keys[b].depth; });
     auto append = [&](const std::vector<std::size_t>& order, bool isTransparent) {
         for (std::size_t i : order) {
             const engine::MeshItem& item = frame.meshes[i];
@@ -200,11 +248,11 @@ void SceneRenderer::prepareMeshes(const engine::RenderFrame& frame) {
             float dissolve = m.dissolveAmount();
             instances_.push_back({item.world, m.effectiveColor(), glm::vec4(glm::vec3(emission), dissolve),
                                   glm::vec4(m.fresnelPower(), 0.0f, 0.0f, 0.0f)});
+            const Variant variant = keys_[i].variant;
             const bool startsBatch = batches_.empty() || batches_.back().shape != item.shape ||
-                                     batches_.back().transparent != isTransparent ||
-                                     batches_.back().dissolving != (dissolve > 0.0f);
+                                     batches_.back().transparent != isTransparent || batches_.back().variant != variant;
             if (startsBatch) {
-                batches_.push_back({item.shape, instances_.size() - 1, 0, isTransparent, dissolve > 0.0f});
+                batches_.push_back({item.shape, instances_.size() - 1, 0, isTransparent, variant});
             }
             ++batches_.back().count;
         }
@@ -219,7 +267,9 @@ void SceneRenderer::drawMeshBatches(const engine::RenderFrame& frame, bool trans
     const ShaderProgram* current = nullptr;
     for (const Batch& b : batches_) {
         if (b.transparent != transparent) continue;
-        const ShaderProgram* program = b.dissolving ? &dissolveProgram_ : &meshProgram_;
+        const ShaderProgram* program = b.variant == Variant::Dissolve  ? &dissolveProgram_
+                                       : b.variant == Variant::Fresnel ? &fresnelProgram_
+                                                                       : &meshProgram_;
         if (program != current) {
             program->use();
             setLighting(*program, frame);
@@ -364,6 +414,9 @@ void SceneRenderer::drawContactShadows(const engine::RenderFrame& frame) {
         if (item.shape == engine::Shape::Plane || item.shape == engine::Shape::Quad) continue;
         const engine::Material& m = item.material;
         if (!m.isVisible() || m.isTransparent()) continue;
+        // A floor or a disc lies on the ground: its shadow would be a wide
+        // blended quad nobody sees, the dearest kind of pixel there is.
+        if (flatExtent(item).flat) continue;
         glm::vec3 centre(item.world[3]);
         float halfHeight = glm::length(glm::vec3(item.world[1])) * 0.5f;
         float lift = centre.y - halfHeight - g.height;

@@ -35,6 +35,14 @@ struct SceneStats {
     int billboardQuads = 0;
 };
 
+// How an item lies: flat ones (much wider than high) are floors, discs and
+// puddles, which cast no contact shadow and are drawn after standing items.
+struct FlatExtent {
+    bool flat = false;
+    float top = 0.0f, bottom = 0.0f;  // world heights of its bounding box
+};
+FlatExtent flatExtent(const engine::MeshItem& item);
+
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -54,11 +62,14 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
+    // The mesh shader in three builds, so plain items never pay for the
+    // branches of the rare ones.
+    enum class Variant : std::uint8_t { Plain, Fresnel, Dissolve };
     struct Batch {
         engine::Shape shape;
         std::size_t first, count;
         bool transparent;
-        bool dissolving;
+        Variant variant;
     };
     void setLighting(const ShaderProgram& program, const engine::RenderFrame& frame) const;
     const engine::Camera* camera_ = nullptr;  // valid during draw() only
@@ -71,7 +82,7 @@ private:
     void drawContactShadows(const engine::RenderFrame& frame);
     void bindInstanceAttributes(std::size_t firstInstance) const;
 
-    ShaderProgram meshProgram_, dissolveProgram_, groundProgram_, billboardProgram_;
+    ShaderProgram meshProgram_, fresnelProgram_, dissolveProgram_, groundProgram_, billboardProgram_;
     std::array<ShapeMesh, engine::kShapeCount> shapes_{};
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -84,7 +95,13 @@ private:
     std::vector<Batch> batches_;
     std::vector<BillboardVertex> billboards_;
     std::vector<std::size_t> opaqueOrder_, transparentOrder_, blendedOrder_, additiveOrder_;
-    std::vector<float> depth_;
+    struct SortKey {
+        float depth = 0.0f;  // along the view direction
+        float top = 0.0f;
+        Variant variant = Variant::Plain;
+        bool flat = false;
+    };
+    std::vector<SortKey> keys_;
     SceneStats stats_;
 };
 

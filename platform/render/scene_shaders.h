@@ -41,14 +41,24 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, end distance
+// Powers by multiplication: a software rasteriser's pow() is an exp2 and a
+// log2 per pixel, the dearest part of the shading.
+float pow32(float x) {
+    x *= x;
+    x *= x;
+    x *= x;
+    x *= x;
+    return x * x;
+}
 vec3 shade(vec3 base, vec3 n, vec3 worldPos) {
     vec3 v = normalize(uCameraPos - worldPos);
     float diffuse = max(dot(n, uLightDir), 0.0);
     // Sky-to-ground ambient so shadowed sides keep their shape.
     vec3 ambient = uAmbient * mix(0.65, 1.15, n.y * 0.5 + 0.5);
     vec3 h = normalize(uLightDir + v);
-    float highlight = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    float highlight = pow32(max(dot(n, h), 0.0)) * 0.18;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * 0.12;
     return base * (ambient + uLightColor * diffuse) + uLightColor * highlight + vec3(rim);
 }
 vec3 applyFog(vec3 color, vec3 worldPos) {
@@ -100,6 +110,9 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;
+#ifdef USE_FRESNEL
+    // Only the variants that need it carry this branch: on a software
+    // rasteriser every pixel pays for code it might take.
     float fresnelPower = vParams.x;
     if (fresnelPower > 0.0) {
         // A force-field shell: nearly clear where it faces the camera, bright at its rim.
@@ -108,6 +121,7 @@ void main() {
         fragColor = vec4(applyFog(c, vWorld), clamp(vColor.a * (0.12 + f), 0.0, 1.0));
         return;
     }
+#endif
     vec3 c = shade(vColor.rgb, n, vWorld) + vEmission.rgb + glow;
     fragColor = vec4(applyFog(c, vWorld), vColor.a);
 }
@@ -129,6 +143,7 @@ in vec3 vWorld;
 uniform vec4 uGroundColor;
 uniform vec4 uLineColor;
 uniform float uCellSize;
+uniform vec3 uGroundLight;   // ambient and sun on a level surface, the same at every pixel
 out vec4 fragColor;
 void main() {
     vec2 cell = vWorld.xz / uCellSize;
@@ -138,8 +153,9 @@ void main() {
     // Grid lines fade out where they would shimmer (far away, grazing angles).
     line *= 1.0 - smoothstep(0.25, 0.6, max(w.x, w.y));
     vec3 base = mix(uGroundColor.rgb, uLineColor.rgb, line * uLineColor.a);
-    vec3 c = shade(base, vec3(0.0, 1.0, 0.0), vWorld);
-    fragColor = vec4(applyFog(c, vWorld), 1.0);
+    // Level ground, seen from above: the highlight and rim of shade() add
+    // next to nothing there, and it covers most of the screen.
+    fragColor = vec4(applyFog(base * uGroundLight, vWorld), 1.0);
 }
 )";
 

@@ -108,3 +108,55 @@ TEST(SoftwareRendererName, NamesOfCpuRasterisersAreKnown) {
     EXPECT_FALSE(platform::isSoftwareRendererName("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
     EXPECT_FALSE(platform::isSoftwareRendererName("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
 }
+
+// Floors, discs and puddles are drawn after standing items and cast no
+// contact shadow; everything else stands.
+TEST(FlatExtent, TellsWhatLiesOnTheGroundFromWhatStandsOnIt) {
+    struct Case {
+        engine::Shape shape;
+        glm::vec3 position, rotation, scale;
+        bool flat;
+        float top;
+    };
+    const std::vector<Case> cases = {
+        {engine::Shape::Plane, {0, 0, 0}, {}, {3, 1, 3}, true, 0.0f},
+        {engine::Shape::Cylinder, {0, 0.05f, 0}, {}, {6, 0.1f, 6}, true, 0.1f},          // a pad's disc
+        {engine::Shape::Cube, {0, 0.25f, 0}, {}, {20, 0.5f, 30}, true, 0.5f},            // an area floor
+        {engine::Shape::Cube, {0, 0.5f, 0}, {}, {1, 1, 1}, false, 1.0f},
+        {engine::Shape::Cylinder, {0, 2, 0}, {}, {0.3f, 4, 0.3f}, false, 4.0f},          // a post
+        {engine::Shape::Quad, {0, 0.01f, 0}, {90, 0, 0}, {2, 2, 1}, true, 0.01f},        // a decal laid down
+        {engine::Shape::Quad, {0, 1, 0}, {}, {2, 2, 1}, false, 2.0f},                    // an upright sign
+    };
+    for (const Case& c : cases) {
+        engine::MeshItem item;
+        item.shape = c.shape;
+        item.world = engine::makeTransform(c.position, c.rotation, c.scale);
+        const platform::FlatExtent e = platform::flatExtent(item);
+        EXPECT_EQ(e.flat, c.flat) << static_cast<int>(c.shape) << " scaled " << c.scale.x << "x" << c.scale.y;
+        EXPECT_NEAR(e.top, c.top, 1e-4f) << static_cast<int>(c.shape);
+    }
+}
+
+// A disc lying on the ground and a box standing on it: only the box darkens
+// the ground around it.
+TEST_F(RendererFrames, OnlyStandingItemsCastContactShadows) {
+    const glm::ivec2 size{window->drawableWidth(), window->drawableHeight()};
+    engine::RenderFrame f;
+    f.camera = engine::makeThreeQuarterCamera({0, 0, 0}, 14, 0, -10, glm::vec2(size));
+    f.ground.lineColor = f.ground.color;  // no grid lines to confuse the comparison
+    f.ground.shadowStrength = 0.8f;
+    const engine::RenderFrame bare = f;
+    f.addMesh(engine::Shape::Cylinder, engine::makeTransform({-3, 0.02f, 0}, {}, {2, 0.04f, 2}), engine::makeColorMaterial({1, 1, 1, 1}));
+    f.addMesh(engine::Shape::Cube, engine::makeTransform({3, 0.5f, 0}, {}, glm::vec3(1)), engine::makeColorMaterial({1, 1, 1, 1}));
+    const platform::Image ground = render(bare);
+    const platform::Image withItems = render(f);
+    auto darker = [&](glm::vec3 world) {
+        const glm::vec3 p = f.camera.worldToScreen(world);
+        const auto a = ground.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        const auto b = withItems.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        return (a[0] + a[1] + a[2]) - (b[0] + b[1] + b[2]);
+    };
+    // Just outside each item's footprint, towards the camera.
+    EXPECT_GT(darker({3.0f, 0.0f, -0.53f}), 15) << "the box's shadow";
+    EXPECT_LE(darker({-3.0f, 0.0f, -1.1f}), 3) << "the disc casts none";
+}
