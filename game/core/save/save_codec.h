@@ -30,8 +30,10 @@ std::vector<std::uint8_t> encodeAny(const AnyRecord& record, std::string_view li
 
 // Reads a file as record R, matching classes by class name (namespace and
 // library ignored) and members by name. Nothing, with a reason in `error`,
-// when the bytes are not a sound stream or not an R. Null containers come
-// back empty; nothing is range-checked here (see validateRecord).
+// when the bytes are not a sound stream or not an R, or when the record is
+// damaged: a member its class declares is missing, a dictionary or list is
+// null, or a dictionary with a bucket count has lost its pairs. Nothing is
+// range-checked here (see validateRecord).
 template <class R>
 std::optional<R> decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 // Whichever of the seven records the file holds.

@@ -44,6 +44,10 @@ template <class T> void checkValue(T& value, const T& fallback, const Range& ran
             value.remove(key);
             log.push_back("dropped " + path + " entry " + std::to_string(static_cast<std::int64_t>(key)));
         }
+        // Rebuilt as loading its file again would (freed slots closed, a
+        // bucket count too large for what is left replaced), so the record
+        // in memory is the one its next save brings back.
+        if (!dropped.empty()) value = T::restore(value.version(), value.bucketCount(), value.entries()).value();
         // Values are fixed in place: the change counter stays as stored.
         std::vector<K> keys;
         value.forEach([&keys](const K& key, const V&) { keys.push_back(key); });

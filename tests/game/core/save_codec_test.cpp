@@ -155,12 +155,18 @@ TEST(SaveValidate, OutOfRangeValuesAreBroughtIntoRange) {
     EXPECT_EQ(loadedChests.GetAllChests()[1].slotId, 0);
     EXPECT_EQ(loadedChests.GetAllChests()[1].chestType, CHEST_TYPE::NONE);
 
+    // Six undeclared types in a table of 37 buckets: what is left must be the
+    // record its next save brings back.
     GameMetaData meta;
-    meta.NotificationIdDict.add(static_cast<NotificationType>(99), 5);
+    meta.NotificationIdDict = save::NetDictionary<NotificationType, std::int32_t>::withCapacity(37);
+    for (int t = 90; t < 96; ++t) meta.NotificationIdDict.add(static_cast<NotificationType>(t), t);
     meta.NotificationIdDict.add(NotificationType::GAME_SIX_HOUR, 6);
     auto loadedMeta = *save::decode<GameMetaData>(save::encode(meta));
-    save::validateRecord(loadedMeta);
+    ASSERT_EQ(loadedMeta.NotificationIdDict.bucketCount(), 37);
+    EXPECT_EQ(save::validateRecord(loadedMeta).size(), 6u);
     EXPECT_EQ(loadedMeta.NotificationIdDict.size(), 1);
+    EXPECT_EQ(loadedMeta.GetNotificationId(NotificationType::GAME_SIX_HOUR), 6);
+    EXPECT_EQ(*save::decode<GameMetaData>(save::encode(loadedMeta)), loadedMeta);
 
     BuildingDictionary buildings;
     buildings.add(3, BuildingStateData(0, static_cast<BUILDING_UNLOCK_STATE>(5), {}, {}, static_cast<VisualStyle>(2)));
