@@ -16,19 +16,8 @@
 
 #include "app/run_loop.h"
 #include "platform/window.h"
+#include "support/png_image.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -52,12 +41,11 @@ struct Png {
 };
 
 Png readPng(const std::filesystem::path& path) {
+    test_support::PngImage image = test_support::readPng(path);
     Png png;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
-    if (data == nullptr) return png;
-    png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 4);
-    stbi_image_free(data);
+    png.width = image.width;
+    png.height = image.height;
+    png.rgba.assign(image.rgba.begin(), image.rgba.end());
     return png;
 }
 

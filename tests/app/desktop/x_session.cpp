@@ -12,18 +12,7 @@
 #include <sstream>
 #include <thread>
 
-// A third-party single-file decoder, compiled here with its own warnings off.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/png_image.h"
 
 extern char** environ;
 
@@ -269,11 +258,10 @@ Image XSession::screenshot(const std::string& keepAs) const {
     Image image;
     const std::string path = folder_ + "/" + keepAs;
     if (run({"import", "-window", "root", path}, environment(), std::chrono::seconds(15)).exitCode != 0) return image;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
-    if (!data) return image;
-    image.rgba.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
-    stbi_image_free(data);
+    test_support::PngImage png = test_support::readPng(path);
+    image.width = png.width;
+    image.height = png.height;
+    image.rgba = std::move(png.rgba);
     return image;
 }
 
