@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 
 namespace engine {
@@ -11,40 +12,46 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    markWorldStale();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    markWorldStale();
 }
 
-glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+void Transform::refreshWorld() const {
+    // Same composition as before the cache: matrix through the chain,
+    // rotation as the normalised product, scale as the product of scales.
+    if (const Transform* p = parent()) {
+        const World& up = p->world();
+        world_.matrix = up.matrix * localMatrix();
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_.matrix = localMatrix();
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    worldStale_ = false;
+}
+
+void Transform::markWorldStale() {
+    if (worldStale_) return;  // its descendants are stale already
+    worldStale_ = true;
+    ++worldVersion_;
+    for (ObjectId id : owner_->children_)
+        if (GameObject* c = owner_->engine().object(id)) c->transform_.markWorldStale();
 }
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
-}
-
-glm::mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {

@@ -316,15 +316,18 @@ void Animator::advancePlaying(int layer, Playing& p, float dt) {
 }
 
 void Animator::deliver(const AnimationEvent& event) {
-    std::vector<Handle<AnimationEventReceiver>> receivers;
-    std::vector<AnimationEventReceiver*> found;
-    gameObject().getComponents<AnimationEventReceiver>(found);
-    receivers.reserve(found.size());
-    for (AnimationEventReceiver* r : found) receivers.emplace_back(r);
-    for (const auto& handle : receivers) {
-        AnimationEventReceiver* r = handle.get();
-        auto* c = dynamic_cast<Component*>(r);
-        if (!r || !c || !c->isActiveAndEnabled()) continue;
+    // Walked by index over the components there when the event began, with
+    // no list of its own (an event fires every shot: it must not allocate).
+    // A handler may add components (they wait for the next event) or destroy
+    // some at once; the object's list keeps its entries, marked, until the
+    // end of the frame, so the indices stay put.
+    const GameObject& owner = gameObject();
+    const std::size_t count = owner.components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = owner.components()[i].get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        auto* r = dynamic_cast<AnimationEventReceiver*>(c);
+        if (!r) continue;
         r->onAnimationEvent(event);
         if (!isActiveAndEnabled()) return;
     }

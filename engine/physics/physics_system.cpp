@@ -39,6 +39,7 @@ void PhysicsSystem::detached(Engine&) {
     for (const ComponentId id : bodyComponents_)
         if (Component* c = engine_ ? engine_->component(id) : nullptr; c) static_cast<Rigidbody*>(c)->id_ = {};
     colliderComponents_.clear();
+    placed_.clear();
     bodyComponents_.clear();
     world_.clear();
     engine_ = nullptr;
@@ -63,6 +64,7 @@ void PhysicsSystem::enableCollider(Collider& collider) {
     d.pose = poseOf(collider.transform());
     collider.id_ = world_.createCollider(collider.gameObject().id(), d);
     putAt(colliderComponents_, collider.id_.index, collider.id());
+    putAt(placed_, collider.id_.index, Placed{});
 }
 
 // Ending a collider's part removes it from the world: its contacts end
@@ -88,6 +90,7 @@ void PhysicsSystem::enableBody(Rigidbody& body) {
     d.pose.rotation = body.transform().rotation();
     body.id_ = world_.createBody(body.gameObject().id(), d);
     putAt(bodyComponents_, body.id_.index, body.id());
+    ++bodiesEpoch_;  // colliders under it ride on it from now on
 }
 
 void PhysicsSystem::disableBody(Rigidbody& body) {
@@ -96,6 +99,7 @@ void PhysicsSystem::disableBody(Rigidbody& body) {
     world_.destroyBody(body.id_);
     bodyComponents_[body.id_.index] = ComponentId{};
     body.id_ = {};
+    ++bodiesEpoch_;
 }
 
 void PhysicsSystem::placeBodies() {
@@ -108,14 +112,18 @@ void PhysicsSystem::placeBodies() {
 }
 
 void PhysicsSystem::placeColliders() {
-    for (const ComponentId id : colliderComponents_) {
-        Component* c = engine_->component(id);
+    for (std::size_t slot = 0; slot < colliderComponents_.size(); ++slot) {
+        Component* c = engine_->component(colliderComponents_[slot]);
         if (!c) continue;
         auto& collider = static_cast<Collider&>(*c);
         if (!collider.id_) continue;
-        const Pose pose = poseOf(collider.transform());
-        world_.setPose(collider.id_, pose);
         world_.setLayer(collider.id_, collider.gameObject().layer());
+        const Transform& t = collider.transform();
+        Placed& last = placed_[slot];
+        if (last.valid && last.worldVersion == t.worldVersion() && last.bodiesEpoch == bodiesEpoch_) continue;
+        const Pose pose = poseOf(t);  // refreshes the cache: the version read next is the one placed
+        last = Placed{t.worldVersion(), bodiesEpoch_, true};
+        world_.setPose(collider.id_, pose);
         Rigidbody* body = collider.attachedRigidbody();
         if (body && body->id_) {
             const glm::quat inverse = glm::inverse(world_.bodyRotation(body->id_));
@@ -133,8 +141,13 @@ void PhysicsSystem::writeBackBodies() {
         if (!c) continue;
         auto& body = static_cast<Rigidbody&>(*c);
         if (!body.id_) continue;
-        body.transform().setPosition(world_.bodyPosition(body.id_));
-        body.transform().setRotation(world_.bodyRotation(body.id_));
+        // Only a body that moved: writing an unchanged pose would mark its
+        // whole subtree stale and have every collider on it read again.
+        const glm::vec3 p = world_.bodyPosition(body.id_);
+        const glm::quat q = world_.bodyRotation(body.id_);
+        Transform& t = body.transform();
+        if (t.position() != p) t.setPosition(p);
+        if (t.rotation() != q) t.setRotation(q);
     }
 }
 

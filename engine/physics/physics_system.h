@@ -8,6 +8,10 @@
 // whose collider stopped taking part during the calls of the same step is not
 // reported any more.
 //
+// Each step reads the pose of a collider only when its transform changed
+// since it was last placed (world poses are cached by the transforms, so
+// that read is one cached lookup, whatever the depth).
+//
 // Query results point at live components and are for use within the call;
 // keep a Handle if one must outlive it.
 #include <optional>
@@ -63,6 +67,16 @@ private:
     Engine* engine_ = nullptr;
     PhysicsWorld world_;
     std::vector<ComponentId> colliderComponents_;  // by collider slot
+    // What each collider slot was last placed from: its transform's world
+    // version and the bodies' epoch then. A collider whose transform did not
+    // change since, with no body come or gone, is not read again.
+    struct Placed {
+        std::uint64_t worldVersion = 0;
+        std::uint64_t bodiesEpoch = 0;
+        bool valid = false;
+    };
+    std::vector<Placed> placed_;
+    std::uint64_t bodiesEpoch_ = 0;
     std::vector<ComponentId> bodyComponents_;      // by body slot
     std::vector<ComponentId> receivers_;           // scratch for deliveries
     std::vector<ColliderId> queryScratch_;

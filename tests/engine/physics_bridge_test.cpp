@@ -108,6 +108,40 @@ TEST_F(PhysicsBridge, TriggerCallbacksFollowTransformsAndTheObjectLifecycle) {
     (void)far;
 }
 
+// Colliders are placed again only when their cached world pose changed: a
+// change anywhere up a deep chain, a new parent, a body arriving on an
+// unmoved parent must all still reach the world.
+TEST_F(PhysicsBridge, CollidersDeepInATreeFollowEveryChangeAbove) {
+    GameObject& root = eng->createObject("root");
+    GameObject& link = eng->createObject("link", &root);
+    GameObject* parent = &link;
+    for (int depth = 1; depth < 11; ++depth) parent = &eng->createObject("link", parent);
+    GameObject& tip = eng->createObject("tip", parent);
+    tip.addComponent<SphereCollider>(0.5f).setTrigger(true);
+    tip.addComponent<ContactLog>();
+    sphereObject("post", 0.5f, false, {10, 0, 0});
+    GameObject& elsewhere = eng->createObject("elsewhere");
+    elsewhere.transform().setPosition({10, -5, 0});
+    frame();
+
+    root.transform().setPosition({10, 0, 0});
+    EXPECT_EQ(frame(), (Log{"tip.enter(post)", "post.enter(tip)"}));
+    EXPECT_EQ(frame(), Log{});
+    parent->transform().setLocalScale({1, 1, 1});  // a set that changes nothing
+    EXPECT_EQ(frame(), Log{});
+    link.transform().setLocalPosition({0, 5, 0});
+    EXPECT_EQ(frame(), (Log{"tip.exit(post)", "post.exit(tip)"}));
+    link.setParent(&elsewhere, false);  // local kept: 5 above y = -5, at the post again
+    EXPECT_EQ(frame(), (Log{"tip.enter(post)", "post.enter(tip)"}));
+
+    // A body joining an unmoved parent carries the tip off with it.
+    Rigidbody& body = link.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    body.setVelocity({0, 0, 100});
+    EXPECT_EQ(frame(), (Log{"tip.exit(post)", "post.exit(tip)"}));
+    EXPECT_GT(tip.transform().position().z, 1.0f);
+}
+
 TEST_F(PhysicsBridge, ContactEndedByAnEarlierCallbackIsNotReported) {
     GameObject& blast = sphereObject("blast", 2.0f, true, {0, 0, 0});
     GameObject& unit = sphereObject("unit", 0.5f, false, {10, 0, 0});
