@@ -29,6 +29,7 @@ std::string_view fieldKindName(FieldKind kind) {
         case FieldKind::SpriteRef: return "a sprite name";
         case FieldKind::ClipRef: return "a clip name";
         case FieldKind::MaterialRef: return "a material name";
+        case FieldKind::Record: return "an object of named members";
     }
     return "a value";
 }
@@ -48,18 +49,14 @@ void setAuthoredNameResolver(std::shared_ptr<const AuthoredNameResolver> resolve
 
 const AuthoredNameResolver* authoredNameResolver() { return installedResolver().get(); }
 
-ComponentType::ComponentType(std::string name, std::type_index cppType,
-                             std::function<std::unique_ptr<Component>()> factory)
-    : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), prototype_(factory_()) {}
-
-const FieldDeclaration* ComponentType::field(std::string_view name) const {
+const FieldDeclaration* FieldList::find(std::string_view name) const {
     for (const FieldDeclaration& f : fields_) {
         if (f.name == name) return &f;
     }
     return nullptr;
 }
 
-void ComponentType::addField(FieldDeclaration declaration) {
+void FieldList::add(FieldDeclaration declaration) {
     for (FieldDeclaration& f : fields_) {
         if (f.name == declaration.name) {
             f = std::move(declaration);
@@ -68,6 +65,32 @@ void ComponentType::addField(FieldDeclaration declaration) {
     }
     fields_.push_back(std::move(declaration));
 }
+
+void FieldList::copy(const Component& from, Component& to) const {
+    for (const FieldDeclaration& f : fields_) f.copy(from, to);
+}
+
+void FieldList::visitHandles(Component& component, HandleVisitor& visitor) const {
+    for (const FieldDeclaration& f : fields_) {
+        if (f.visitHandles) f.visitHandles(component, visitor);
+    }
+}
+
+void copyDeclaredFields(const FieldList& fields, const Component& from, Component& to) { fields.copy(from, to); }
+
+ComponentType::ComponentType(std::string name, std::type_index cppType,
+                             std::function<std::unique_ptr<Component>()> factory, const FieldList* fields)
+    : name_(std::move(name)), cppType_(cppType), factory_(std::move(factory)), fields_(fields) {
+    const ObjectSeedPause quiet;  // registering must not move the gameplay stream
+    prototype_ = factory_();
+}
+
+const std::vector<FieldDeclaration>& ComponentType::fields() const {
+    static const std::vector<FieldDeclaration> none;
+    return fields_ ? fields_->all() : none;
+}
+
+const FieldDeclaration* ComponentType::field(std::string_view name) const { return fields_ ? fields_->find(name) : nullptr; }
 
 ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
     auto& slot = types_[type->name()];
@@ -97,6 +120,15 @@ void ComponentRegistry::addEnum(std::string name, std::vector<std::pair<std::str
     auto& table = enums_[std::move(name)];
     table.clear();
     for (auto& [valueName, number] : values) table.emplace(std::move(valueName), number);
+}
+
+std::vector<std::int64_t> ComponentRegistry::enumValues(std::string_view enumName) const {
+    std::vector<std::int64_t> out;
+    if (const auto table = enums_.find(enumName); table != enums_.end()) {
+        for (const auto& [name, value] : table->second) out.push_back(value);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool ComponentRegistry::hasEnum(std::string_view name) const { return enums_.find(name) != enums_.end(); }
@@ -157,6 +189,14 @@ std::string describeFieldValue(const FieldValue& value, const FieldType& type, c
             out += (i ? ", " : "") + describeFieldValue(value.items[i], element, registry);
         }
         return out + "]";
+    }
+    if (type.kind == FieldKind::Record && type.members) {
+        std::string out = "{";
+        const auto& members = *type.members;
+        for (std::size_t i = 0; i < members.size() && i < value.items.size(); ++i) {
+            out += (i ? ", \"" : "\"") + members[i].name + "\": " + describeFieldValue(value.items[i], members[i].type, registry);
+        }
+        return out + "}";
     }
     switch (type.kind) {
         case FieldKind::Bool: return value.boolean ? "true" : "false";

@@ -167,18 +167,28 @@ void TreeBuilder::resolvePending() {
     }
 }
 
-bool TreeBuilder::resolveValue(FieldValue& value, const FieldType& type, const Pending& pending) {
+bool TreeBuilder::resolveValue(FieldValue& value, const FieldType& type, const Pending& pending, const std::string& at) {
     if (type.list) {
         FieldType element = type;
         element.list = false;
         bool ok = true;
-        for (FieldValue& item : value.items) ok = resolveValue(item, element, pending) && ok;
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            ok = resolveValue(value.items[i], element, pending, at + "/" + std::to_string(i)) && ok;
+        }
+        return ok;
+    }
+    if (type.kind == FieldKind::Record && type.members) {
+        bool ok = true;
+        const auto& members = *type.members;
+        for (std::size_t i = 0; i < members.size() && i < value.items.size(); ++i) {
+            ok = resolveValue(value.items[i], members[i].type, pending, at + "/" + members[i].name) && ok;
+        }
         return ok;
     }
     if (type.kind != FieldKind::ObjectRef && type.kind != FieldKind::ComponentRef) return true;
     if (value.text.empty()) return true;  // an empty reference is authored "none"
     const Scope& scope = scopes_[pending.scope];
-    const AuthoredSpot& spot = pending.field->spot;
+    const AuthoredSpot spot{pending.field->spot.file, pending.field->spot.path + at};
     GameObject* object = nullptr;
     Component* component = nullptr;
     if (value.text.front() == '#') {

@@ -121,7 +121,9 @@ private:
     void registerId(std::size_t scope, const std::string& id, const AuthoredSpot& spot, GameObject* object,
                     Component* component);
     void resolvePending();
-    bool resolveValue(FieldValue& value, const FieldType& type, const Pending& pending);
+    // `at`: the JSON pointer of the value below its field (list items,
+    // record members), for messages.
+    bool resolveValue(FieldValue& value, const FieldType& type, const Pending& pending, const std::string& at = {});
     void problem(const AuthoredSpot& spot, std::string message);
 
     Engine& engine_;

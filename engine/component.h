@@ -18,6 +18,10 @@ class Collider;  // physics; delivered by the physics system's bridge
 class GameObject;
 class Transform;
 class Engine;
+class FieldList;
+// The fields T declares (engine/authored_fields.h), or nullptr.
+template <class T> const FieldList* declaredFields();
+void copyDeclaredFields(const FieldList& fields, const Component& from, Component& to);
 
 class Component {
 public:
@@ -28,13 +32,18 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    // Deep copy for instantiate (ComponentOf implements it). Every field is
-    // copied, runtime ones too: copying a live object copies its routine and
-    // delayed-call handles, which still name the original's; templates never
-    // run any, so copies of templates start clean.
+    // Deep copy for instantiate (ComponentOf implements it): the copy
+    // constructor, then every declared field (describeFields) copied through
+    // its declaration. The copy constructor copies run-time fields too:
+    // copying a live object copies its routine and delayed-call handles,
+    // which still name the original's; templates never run any, so copies of
+    // templates start clean.
     virtual std::unique_ptr<Component> clone() const = 0;
-    // Offer every handle field to the visitor (handle.accept(v), or
-    // visitAll(v, a, b, list)) so copies of a tree point into the copy.
+    // The class's declared fields (ComponentOf implements it), or nullptr.
+    virtual const FieldList* fieldList() const { return nullptr; }
+    // Offer the handles that are not declared fields (run-time ones) to the
+    // visitor (handle.accept(v), or visitAll(v, a, b, list)) so copies of a
+    // tree point into the copy; declared fields are visited from their list.
     virtual void visitHandles(HandleVisitor&) {}
 
     // Hooks. A call from other code into a component whose awake has not run
@@ -118,13 +127,20 @@ private:
     std::uint64_t batch_ = 0;  // creation batch, orders first-frame calls
 };
 
-// CRTP helper: gives T a clone() made with its copy constructor.
+// CRTP helper: gives T a clone() made with its copy constructor and its
+// declared fields, and the list of those fields.
 template <class T, class Base = Component> class ComponentOf : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
+        auto copy = std::make_unique<T>(static_cast<const T&>(*this));
+        if (const FieldList* fields = declaredFields<T>()) copyDeclaredFields(*fields, *this, *copy);
+        return copy;
     }
+    const FieldList* fieldList() const override { return declaredFields<T>(); }
 };
 
 }  // namespace engine
+
+// declaredFields<T> is defined there; every user of ComponentOf needs it.
+#include "engine/authored_fields.h"

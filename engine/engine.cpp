@@ -214,7 +214,10 @@ GameObject& Engine::instantiateTree(const GameObject& source, GameObject* parent
         }
     }
     RemapVisitor remap(maps, serial_);
-    for (Component* c : maps.copies) c->visitHandles(remap);
+    for (Component* c : maps.copies) {
+        if (const FieldList* fields = c->fieldList()) fields->visitHandles(*c, remap);
+        c->visitHandles(remap);
+    }
     // Active flags are applied last so that no copy sees a half-built tree.
     // A copy placed under a destroyed parent is born destroyed (no ids).
     std::vector<ObjectId> ids;

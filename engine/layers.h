@@ -28,4 +28,11 @@ public:
     static void reset();
 };
 
+// A set of layers as a field: files write it as a list of layer names
+// (["Enemy", "groundHole"]), checked against the names defined.
+struct LayerSet {
+    std::uint32_t bits = 0;
+    bool operator==(const LayerSet&) const = default;
+};
+
 }  // namespace engine

@@ -135,7 +135,15 @@ void resetRandom() {
     g_objectSeedSource = nullptr;
 }
 
+namespace {
+int g_seedPauses = 0;
+}  // namespace
+
+ObjectSeedPause::ObjectSeedPause() { ++g_seedPauses; }
+ObjectSeedPause::~ObjectSeedPause() { --g_seedPauses; }
+
 Random makeObjectRandom() {
+    if (g_seedPauses > 0) return Random{0};
     return Random{g_objectSeedSource ? g_objectSeedSource() : gameplayStream().nextSeed()};
 }
 

@@ -94,4 +94,16 @@ Random makeObjectRandom();
 using SeedSource = std::uint64_t (*)();
 void setObjectSeedSource(SeedSource source);  // nullptr restores the default
 
+// While one exists, makeObjectRandom draws nothing from the gameplay stream
+// (it seeds with 0). Instances built only to read what a type holds (the
+// field lists' defaults) are built under one, whenever that happens first:
+// a run with a seed must not depend on it.
+class ObjectSeedPause {
+public:
+    ObjectSeedPause();
+    ~ObjectSeedPause();
+    ObjectSeedPause(const ObjectSeedPause&) = delete;
+    ObjectSeedPause& operator=(const ObjectSeedPause&) = delete;
+};
+
 }  // namespace engine

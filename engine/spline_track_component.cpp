@@ -9,14 +9,16 @@ namespace engine {
 
 void SplineTrackComponent::describeFields(ComponentFields<SplineTrackComponent>& fields) {
     using Self = SplineTrackComponent;
-    const SplineTrackAnimation initial;
+    // Duration before the time: setting the time reads the duration.
     fields.field("track", &Self::track)
-        .property<float>("duration", [](Self& c, float v) { c.animation.setDuration(v); }, initial.duration())
-        .property<float>("normalizedTime", [](Self& c, float v) { c.animation.setNormalizedTime(v); },
-                         initial.normalizedTime())
-        .property<bool>("loop", [](Self& c, bool v) { c.animation.setLoops(v); }, initial.loops())
-        .property<bool>("playing", [](Self& c, bool v) { v ? c.animation.play() : c.animation.pause(); },
-                        initial.isPlaying());
+        .property<float>("duration", [](const Self& c) { return c.animation.duration(); },
+                         [](Self& c, float v) { c.animation.setDuration(v); })
+        .property<float>("normalizedTime", [](const Self& c) { return c.animation.normalizedTime(); },
+                         [](Self& c, float v) { c.animation.setNormalizedTime(v); })
+        .property<bool>("loop", [](const Self& c) { return c.animation.loops(); },
+                        [](Self& c, bool v) { c.animation.setLoops(v); })
+        .property<bool>("playing", [](const Self& c) { return c.animation.isPlaying(); },
+                        [](Self& c, bool v) { v ? c.animation.play() : c.animation.pause(); });
 }
 
 void SplineTrackComponent::update() { animation.update(engine().time().deltaTime()); }

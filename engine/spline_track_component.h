@@ -16,7 +16,6 @@ public:
     Handle<PathComponent> track;
     SplineTrackAnimation animation;
 
-    void visitHandles(HandleVisitor& v) override { track.accept(v); }
     void update() override;
     void lateUpdate() override { applyPose(); }
     // Places the object at the animation's current time now.

@@ -19,11 +19,18 @@ Animator::Animator(const Animator& other)
       controller_(other.controller_),
       layers_(other.layers_),
       parameters_(other.parameters_),
-      entries_(other.entries_),
-      speed_(other.speed_),
-      applyRootMotion_(other.applyRootMotion_),
-      unscaledTime_(other.unscaledTime_),
-      keepStateOnDisable_(other.keepStateOnDisable_) {}
+      entries_(other.entries_) {}
+
+void Animator::describeFields(ComponentFields<Animator>& fields) {
+    using Self = Animator;
+    fields.property<float>("speed", [](const Self& a) { return a.speed(); }, [](Self& a, float v) { a.setSpeed(v); })
+        .property<bool>("applyRootMotion", [](const Self& a) { return a.applyRootMotion(); },
+                        [](Self& a, bool v) { a.setApplyRootMotion(v); })
+        .property<bool>("unscaledTime", [](const Self& a) { return a.usesUnscaledTime(); },
+                        [](Self& a, bool v) { a.setUsesUnscaledTime(v); })
+        .property<bool>("keepStateOnDisable", [](const Self& a) { return a.keepsStateOnDisable(); },
+                        [](Self& a, bool v) { a.setKeepsStateOnDisable(v); });
+}
 
 void Animator::onEnable() { AnimatorSystem::of(engine()).registry().add(*this); }
 

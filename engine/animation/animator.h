@@ -54,6 +54,9 @@ class Animator : public ComponentOf<Animator> {
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    // The controller and the play state (layers, parameters, events owed)
+    // are copied here: a copy plays on where the original was. The slot
+    // stays the original's; the declared fields come from their list.
     Animator(const Animator& other);
 
     // --- controller -------------------------------------------------------
@@ -160,6 +163,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // Authored: "speed", "applyRootMotion", "unscaledTime", "keepStateOnDisable".
+    static void describeFields(ComponentFields<Animator>& fields);
 
 private:
     template <class> friend class EnabledComponents;

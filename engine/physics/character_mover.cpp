@@ -10,15 +10,14 @@ namespace engine {
 
 void CharacterMover::describeFields(ComponentFields<CharacterMover>& fields) {
     using Self = CharacterMover;
-    const CharacterShape initial;
-    fields.property<float>("radius", [](Self& m, float v) { m.shape.radius = v; }, initial.radius)
-        .property<float>("height", [](Self& m, float v) { m.shape.height = v; }, initial.height)
-        .property<float>("stepHeight", [](Self& m, float v) { m.shape.stepHeight = v; }, initial.stepHeight)
-        .property<float>("maxSlopeDegrees", [](Self& m, float v) { m.shape.maxSlopeDegrees = v; },
-                         initial.maxSlopeDegrees)
-        .property<float>("skinWidth", [](Self& m, float v) { m.shape.skinWidth = v; }, initial.skinWidth)
-        .property<bool>("hasGroundPlane", [](Self& m, bool v) { m.shape.hasGroundPlane = v; }, initial.hasGroundPlane)
-        .property<float>("groundHeight", [](Self& m, float v) { m.shape.groundHeight = v; }, initial.groundHeight);
+    using S = CharacterShape;
+    fields.field("radius", &Self::shape, &S::radius)
+        .field("height", &Self::shape, &S::height)
+        .field("stepHeight", &Self::shape, &S::stepHeight)
+        .field("maxSlopeDegrees", &Self::shape, &S::maxSlopeDegrees)
+        .field("skinWidth", &Self::shape, &S::skinWidth)
+        .field("hasGroundPlane", &Self::shape, &S::hasGroundPlane)
+        .field("groundHeight", &Self::shape, &S::groundHeight);
 }
 
 const CharacterMoveResult& CharacterMover::move(glm::vec3 displacement) {

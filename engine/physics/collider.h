@@ -57,6 +57,14 @@ public:
         : ComponentOf(LocalShape::sphere(center, radius)) {}
     float radius() const { return shape().radius; }
     void setRadius(float radius);
+
+    // Authored: "radius", "center", "isTrigger".
+    static void describeFields(ComponentFields<SphereCollider>& fields) {
+        using Self = SphereCollider;
+        fields.property<float>("radius", [](const Self& c) { return c.radius(); }, [](Self& c, float r) { c.setRadius(r); })
+            .property<glm::vec3>("center", [](const Self& c) { return c.center(); }, [](Self& c, glm::vec3 p) { c.setCenter(p); })
+            .property<bool>("isTrigger", [](const Self& c) { return c.isTrigger(); }, [](Self& c, bool t) { c.setTrigger(t); });
+    }
 };
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
@@ -66,6 +74,14 @@ public:
         : ComponentOf(LocalShape::box(center, size)) {}
     glm::vec3 size() const { return shape().size; }
     void setSize(glm::vec3 size);
+
+    // Authored: "size", "center", "isTrigger".
+    static void describeFields(ComponentFields<BoxCollider>& fields) {
+        using Self = BoxCollider;
+        fields.property<glm::vec3>("size", [](const Self& c) { return c.size(); }, [](Self& c, glm::vec3 s) { c.setSize(s); })
+            .property<glm::vec3>("center", [](const Self& c) { return c.center(); }, [](Self& c, glm::vec3 p) { c.setCenter(p); })
+            .property<bool>("isTrigger", [](const Self& c) { return c.isTrigger(); }, [](Self& c, bool t) { c.setTrigger(t); });
+    }
 };
 
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
@@ -79,6 +95,17 @@ public:
     void setHeight(float height);
     int direction() const { return shape().axis; }  // 0 = x, 1 = y, 2 = z
     void setDirection(int axis);
+
+    // Authored: "radius", "height", "direction", "center", "isTrigger".
+    static void describeFields(ComponentFields<CapsuleCollider>& fields) {
+        using Self = CapsuleCollider;
+        fields.property<float>("radius", [](const Self& c) { return c.radius(); }, [](Self& c, float r) { c.setRadius(r); })
+            .property<float>("height", [](const Self& c) { return c.height(); }, [](Self& c, float h) { c.setHeight(h); })
+            .property<std::int32_t>("direction", [](const Self& c) { return c.direction(); },
+                                    [](Self& c, std::int32_t a) { c.setDirection(a); })
+            .property<glm::vec3>("center", [](const Self& c) { return c.center(); }, [](Self& c, glm::vec3 p) { c.setCenter(p); })
+            .property<bool>("isTrigger", [](const Self& c) { return c.isTrigger(); }, [](Self& c, bool t) { c.setTrigger(t); });
+    }
 };
 
 }  // namespace engine

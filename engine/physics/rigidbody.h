@@ -33,6 +33,13 @@ public:
 
     BodyId physicsId() const { return id_; }
 
+    // Authored: "useGravity", "mass".
+    static void describeFields(ComponentFields<Rigidbody>& fields) {
+        fields.property<bool>("useGravity", [](const Rigidbody& b) { return b.useGravity(); },
+                              [](Rigidbody& b, bool g) { b.setUseGravity(g); })
+            .property<float>("mass", [](const Rigidbody& b) { return b.mass(); }, [](Rigidbody& b, float m) { b.setMass(m); });
+    }
+
     void onEnable() override;
     void onDisable() override;
 

@@ -7,14 +7,16 @@
 
 namespace engine {
 
-CameraComponent::CameraComponent(const CameraComponent& other)
-    : ComponentOf<CameraComponent>(other),
-      role(other.role),
-      projection(other.projection),
-      fieldOfView(other.fieldOfView),
-      orthographicSize(other.orthographicSize),
-      nearClip(other.nearClip),
-      farClip(other.farClip) {}
+void CameraComponent::describeFields(ComponentFields<CameraComponent>& fields) {
+    using Self = CameraComponent;
+    fields.field("role", &Self::role)
+        .property<bool>("orthographic", [](const Self& c) { return c.orthographic(); },
+                        [](Self& c, bool ortho) { c.setOrthographic(ortho); })
+        .field("fieldOfView", &Self::fieldOfView)
+        .field("orthographicSize", &Self::orthographicSize)
+        .field("nearClip", &Self::nearClip)
+        .field("farClip", &Self::farClip);
+}
 
 Camera CameraComponent::camera() const {
     Camera c;

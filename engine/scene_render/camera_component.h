@@ -22,7 +22,9 @@ class CameraComponent : public ComponentOf<CameraComponent> {
 public:
     CameraComponent() = default;
     explicit CameraComponent(CameraRole r) : role(r) {}
-    CameraComponent(const CameraComponent& other);
+    // The enabled-camera slot stays the original's; the fields come from
+    // the declared list.
+    CameraComponent(const CameraComponent& other) : ComponentOf<CameraComponent>(other) {}
 
     CameraRole role = CameraRole::Main;
     Projection projection = Projection::Perspective;
@@ -54,9 +56,15 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Authored: "role", "orthographic", "fieldOfView", "orthographicSize",
+    // "nearClip", "farClip".
+    static void describeFields(ComponentFields<CameraComponent>& fields);
+
 private:
     template <class> friend class EnabledComponents;
     std::int32_t registrySlot_ = -1;
 };
+
+template <> struct EnumFieldName<CameraRole> { static constexpr std::string_view name = "CameraRole"; };
 
 }  // namespace engine

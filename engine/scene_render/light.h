@@ -12,8 +12,9 @@ namespace engine {
 class Light : public ComponentOf<Light> {
 public:
     Light() = default;
-    Light(const Light& other)
-        : ComponentOf<Light>(other), color(other.color), intensity(other.intensity), ambient(other.ambient) {}
+    // The renderer's slot stays the original's; the fields come from the
+    // declared list.
+    Light(const Light& other) : ComponentOf<Light>(other) {}
 
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
@@ -21,6 +22,11 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // Authored: "color", "intensity", "ambient" (linear RGB).
+    static void describeFields(ComponentFields<Light>& fields) {
+        fields.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    }
 
 private:
     template <class> friend class EnabledComponents;

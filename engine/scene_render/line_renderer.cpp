@@ -9,26 +9,16 @@
 
 namespace engine {
 
-LineRenderer::LineRenderer(const LineRenderer& other)
-    : ComponentOf<LineRenderer>(other),
-      useWorldSpace(other.useWorldSpace),
-      width(other.width),
-      loop(other.loop),
-      dashLength(other.dashLength),
-      flowSpeed(other.flowSpeed),
-      points_(other.points_),
-      material_(std::make_shared<Material>(*other.material_)) {}
 
 void LineRenderer::describeFields(ComponentFields<LineRenderer>& f) {
-    f.property<std::vector<glm::vec3>>("positions", [](LineRenderer& l, std::vector<glm::vec3> p) { l.setPositions(std::move(p)); },
-                                       std::vector<glm::vec3>{})
-        .field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .field("width", &LineRenderer::width)
-        .field("loop", &LineRenderer::loop)
-        .colour("color", std::function<void(LineRenderer&, glm::vec4)>([](LineRenderer& l, glm::vec4 c) { l.material().color = c; }),
-                glm::vec4(1.0f))
-        .field("dashLength", &LineRenderer::dashLength)
-        .field("flowSpeed", &LineRenderer::flowSpeed);
+    using Self = LineRenderer;
+    f.field("positions", &Self::points_)
+        .field("useWorldSpace", &Self::useWorldSpace)
+        .field("width", &Self::width)
+        .field("loop", &Self::loop)
+        .colour("color", [](const Self& l) { return l.material().color; }, [](Self& l, glm::vec4 c) { l.material().color = c; })
+        .field("dashLength", &Self::dashLength)
+        .field("flowSpeed", &Self::flowSpeed);
 }
 
 float LineRenderer::dashPeriod() const {

@@ -23,7 +23,11 @@ template <class> class ComponentFields;
 class LineRenderer : public ComponentOf<LineRenderer> {
 public:
     LineRenderer() : material_(std::make_shared<Material>()) {}
-    LineRenderer(const LineRenderer& other);
+    // The material is copied whole (a copy never shares the original's, so
+    // a tween of one beam's colour leaves the others); the slot stays the
+    // original's; the fields come from the declared list.
+    LineRenderer(const LineRenderer& other)
+        : ComponentOf<LineRenderer>(other), material_(std::make_shared<Material>(*other.material_)) {}
 
     int positionCount() const { return static_cast<int>(points_.size()); }
     void setPositionCount(int count);  // new points start at the origin

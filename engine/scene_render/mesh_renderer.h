@@ -32,6 +32,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     MeshRenderer();
     explicit MeshRenderer(Shape shape, const Material& material = Material{});
+    // The parts (models built in code) and the material as shown (copied
+    // whole, every named property with it) are copied here; the slot stays
+    // the original's; the declared fields come from their list.
     MeshRenderer(const MeshRenderer& other);
 
     // One shape filling the object's unit box.
@@ -60,11 +63,17 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // Authored: "shape" (of the first part), "color", "emission",
+    // "fresnelPower" (the material's), "shown".
+    static void describeFields(ComponentFields<MeshRenderer>& fields);
+
 private:
     template <class> friend class EnabledComponents;
     std::vector<MeshPart> parts_;
     std::shared_ptr<Material> material_;
     std::int32_t registrySlot_ = -1;
 };
+
+template <> struct EnumFieldName<Shape> { static constexpr std::string_view name = "Shape"; };
 
 }  // namespace engine

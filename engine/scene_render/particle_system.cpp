@@ -18,41 +18,55 @@ constexpr float kGravity = 9.81f;
 
 void ParticleSystem::describeFields(ComponentFields<ParticleSystem>& f) {
     using P = ParticleSystem;
-    const ParticleSettings d;
-    auto setting = [&f]<class V>(const char* name, V ParticleSettings::*member, V initial) {
-        f.template property<V>(name, [member](P& p, V v) { p.settings_.*member = std::move(v); }, initial);
+    auto setting = [&f]<class V>(const char* name, V ParticleSettings::*member) {
+        f.template property<V>(
+            name, [member](const P& p) { return p.settings_.*member; }, [member](P& p, V v) { p.settings_.*member = std::move(v); });
     };
-    auto range = [&f](const char* name, FloatRange ParticleSettings::*member, FloatRange initial) {
-        f.template property<glm::vec2>(name, [member](P& p, glm::vec2 v) { p.settings_.*member = FloatRange{v.x, v.y}; },
-                                       glm::vec2(initial.min, initial.max));
+    auto range = [&f](const char* name, FloatRange ParticleSettings::*member) {
+        f.template property<glm::vec2>(
+            name, [member](const P& p) { return glm::vec2((p.settings_.*member).min, (p.settings_.*member).max); },
+            [member](P& p, glm::vec2 v) { p.settings_.*member = FloatRange{v.x, v.y}; });
     };
-    setting("duration", &ParticleSettings::duration, d.duration);
-    setting("loop", &ParticleSettings::loop, d.loop);
-    setting("playOnAwake", &ParticleSettings::playOnAwake, d.playOnAwake);
-    setting("startDelay", &ParticleSettings::startDelay, d.startDelay);
-    range("startLifetime", &ParticleSettings::startLifetime, d.startLifetime);
-    range("startSpeed", &ParticleSettings::startSpeed, d.startSpeed);
-    range("startSize", &ParticleSettings::startSize, d.startSize);
-    f.colour("startColor", std::function<void(P&, glm::vec4)>([](P& p, glm::vec4 c) { p.settings_.startColor = c; }),
-             d.startColor);
-    setting("endSizeMultiplier", &ParticleSettings::endSizeMultiplier, d.endSizeMultiplier);
-    setting("gravityModifier", &ParticleSettings::gravityModifier, d.gravityModifier);
-    setting("drag", &ParticleSettings::drag, d.drag);
-    setting("rateOverTime", &ParticleSettings::rateOverTime, d.rateOverTime);
-    setting("maxParticles", &ParticleSettings::maxParticles, d.maxParticles);
-    setting("shape", &ParticleSettings::shape, d.shape);
-    setting("shapeRadius", &ParticleSettings::shapeRadius, d.shapeRadius);
-    setting("coneAngle", &ParticleSettings::coneAngle, d.coneAngle);
-    setting("worldSpace", &ParticleSettings::worldSpace, d.worldSpace);
-    setting("additive", &ParticleSettings::additive, d.additive);
-    f.template property<bool>("fadeOut", [](P& p, bool fade) {
-        p.settings_.colorOverLifetime.clear();
-        if (fade) p.settings_.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
-    }, false);
-    f.template property<std::int32_t>("burst", [](P& p, std::int32_t count) {
+    setting("duration", &ParticleSettings::duration);
+    setting("loop", &ParticleSettings::loop);
+    setting("playOnAwake", &ParticleSettings::playOnAwake);
+    setting("startDelay", &ParticleSettings::startDelay);
+    range("startLifetime", &ParticleSettings::startLifetime);
+    range("startSpeed", &ParticleSettings::startSpeed);
+    range("startSize", &ParticleSettings::startSize);
+    f.colour("startColor", [](const P& p) { return p.settings_.startColor; }, [](P& p, glm::vec4 c) { p.settings_.startColor = c; });
+    setting("endSizeMultiplier", &ParticleSettings::endSizeMultiplier);
+    setting("gravityModifier", &ParticleSettings::gravityModifier);
+    setting("drag", &ParticleSettings::drag);
+    setting("rateOverTime", &ParticleSettings::rateOverTime);
+    setting("maxParticles", &ParticleSettings::maxParticles);
+    setting("shape", &ParticleSettings::shape);
+    setting("shapeRadius", &ParticleSettings::shapeRadius);
+    setting("coneAngle", &ParticleSettings::coneAngle);
+    setting("worldSpace", &ParticleSettings::worldSpace);
+    setting("additive", &ParticleSettings::additive);
+    // Shorthands over the colour keys and the bursts: a value equal to what
+    // the settings already say changes nothing, so copying a system whose
+    // keys or bursts code set keeps them.
+    static const std::vector<ParticleColorKey> kFade = {{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+    const auto fades = [](const P& p) {
+        const auto& keys = p.settings_.colorOverLifetime;
+        return keys.size() == kFade.size() && keys[0].time == kFade[0].time && keys[0].color == kFade[0].color &&
+               keys[1].time == kFade[1].time && keys[1].color == kFade[1].color;
+    };
+    f.template property<bool>("fadeOut", fades, [fades](P& p, bool fade) {
+        if (fade == fades(p)) return;
+        p.settings_.colorOverLifetime = fade ? kFade : std::vector<ParticleColorKey>{};
+    });
+    const auto burst = [](const P& p) {
+        const auto& b = p.settings_.bursts;
+        return b.size() == 1 && b[0].time == 0.0f ? std::int32_t{b[0].count} : std::int32_t{0};
+    };
+    f.template property<std::int32_t>("burst", burst, [burst](P& p, std::int32_t count) {
+        if (count == burst(p)) return;
         p.settings_.bursts.clear();
         if (count > 0) p.settings_.bursts.push_back({0.0f, count});
-    }, 0);
+    });
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)

@@ -81,6 +81,11 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
 public:
     ParticleSystem() = default;
     explicit ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)) {}
+    // A copy starts with no particles, stopped, from its own random stream.
+    // The settings are copied whole (the declared fields are views of parts
+    // of them; the colour keys and bursts set by code come along), and so
+    // are a fixed seed (tests, replays) and the lifetime multiplier and
+    // clock set by code.
     ParticleSystem(const ParticleSystem& other);
 
     ParticleSettings& settings() { return settings_; }

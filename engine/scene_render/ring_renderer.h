@@ -16,9 +16,9 @@ namespace engine {
 class RingRenderer : public ComponentOf<RingRenderer> {
 public:
     RingRenderer() = default;
-    RingRenderer(const RingRenderer& other)
-        : ComponentOf<RingRenderer>(other), radius(other.radius), width(other.width), fillAmount(other.fillAmount),
-          color(other.color), backColor(other.backColor) {}
+    // The renderer's slot stays the original's; the fields come from the
+    // declared list.
+    RingRenderer(const RingRenderer& other) : ComponentOf<RingRenderer>(other) {}
 
     float radius = 1.0f;      // outer edge, before the object's scale
     float width = 0.15f;      // of the band, inwards from the edge

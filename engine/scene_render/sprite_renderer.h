@@ -17,9 +17,9 @@ namespace engine {
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
     SpriteRenderer() = default;
-    SpriteRenderer(const SpriteRenderer& other)
-        : ComponentOf<SpriteRenderer>(other), sprite(other.sprite), color(other.color), size(other.size),
-          flipX(other.flipX), flipY(other.flipY) {}
+    // The renderer's slot stays the original's; the fields come from the
+    // declared list.
+    SpriteRenderer(const SpriteRenderer& other) : ComponentOf<SpriteRenderer>(other) {}
 
     std::string sprite;          // the data's sprite name
     glm::vec4 color{1.0f};
@@ -34,6 +34,17 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+    // Authored: "sprite" (a sprite name), "color", "size", "flipX", "flipY".
+    static void describeFields(ComponentFields<SpriteRenderer>& fields) {
+        using Self = SpriteRenderer;
+        fields.property<SpriteName>("sprite", [](const Self& s) { return SpriteName{s.sprite}; },
+                                    [](Self& s, SpriteName name) { s.sprite = std::move(name.name); })
+            .colour("color", &Self::color)
+            .field("size", &Self::size)
+            .field("flipX", &Self::flipX)
+            .field("flipY", &Self::flipY);
+    }
 
 private:
     template <class> friend class EnabledComponents;

@@ -17,9 +17,10 @@ template <class> class ComponentFields;
 class TrailRenderer : public ComponentOf<TrailRenderer> {
 public:
     TrailRenderer() = default;
-    TrailRenderer(const TrailRenderer& other)
-        : ComponentOf<TrailRenderer>(other), time(other.time), width(other.width), color(other.color),
-          minVertexDistance(other.minVertexDistance), emitting(other.emitting) {}
+    // A copy starts without points (the original's ribbon stays where it
+    // was drawn) and outside the renderer's list; the fields come from the
+    // declared list.
+    TrailRenderer(const TrailRenderer& other) : ComponentOf<TrailRenderer>(other) {}
 
     float time = 0.3f;  // seconds a point lives
     float width = 0.1f;

@@ -16,7 +16,8 @@ void WaypointIndicator::describeFields(ComponentFields<WaypointIndicator>& f) {
         .field("worldOffset", &WaypointIndicator::worldOffset)
         .field("pulseScale", &WaypointIndicator::pulseScale)
         .field("pulsePeriod", &WaypointIndicator::pulsePeriod)
-        .property<bool>("shown", [](WaypointIndicator& w, bool shown) { shown ? w.show() : w.hide(); }, true);
+        .property<bool>("shown", [](const WaypointIndicator& w) { return w.isShown(); },
+                        [](WaypointIndicator& w, bool shown) { shown ? w.show() : w.hide(); });
 }
 
 std::optional<glm::vec3> WaypointIndicator::markerPosition() const {

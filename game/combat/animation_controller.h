@@ -13,6 +13,8 @@
 
 class AnimationController : public engine::ComponentOf<AnimationController> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<AnimationController>& f);
     // Authored: the animated model and its controller's name.
     engine::ObjectHandle animatorObject;
     std::string controllerName = "hero-anims";

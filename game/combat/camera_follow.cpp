@@ -39,7 +39,22 @@ void runAndClear(std::function<void()>& callback) {
 
 }  // namespace
 
-void CameraFollow::visitHandles(engine::HandleVisitor& v) { engine::visitAll(v, uiCam, playerBase, player, cam); }
+void CameraFollow::visitHandles(engine::HandleVisitor& v) { engine::visitAll(v, player); }
+
+void CameraFollow::describeFields(engine::ComponentFields<CameraFollow>& f) {
+    f.field("xOffset", &CameraFollow::xOffset)
+        .field("zOffset", &CameraFollow::zOffset)
+        .field("xOffsetWorldEnd", &CameraFollow::xOffsetWorldEnd)
+        .field("zOffsetWorldEnd", &CameraFollow::zOffsetWorldEnd)
+        .field("followSpeedNormal", &CameraFollow::followSpeedNormal)
+        .field("followSpeedVariation", &CameraFollow::followSpeedVariation)
+        .field("uiCam", &CameraFollow::uiCam)
+        .field("newOrthoSize", &CameraFollow::newOrthoSize)
+        .field("playerBase", &CameraFollow::playerBase)
+        .field("cam", &CameraFollow::cam)
+        .field("xRotWorldEnd", &CameraFollow::xRotWorldEnd)
+        .field("yRotWorldEnd", &CameraFollow::yRotWorldEnd);
+}
 
 void CameraFollow::awake() {
     if (!instance) instance = this;

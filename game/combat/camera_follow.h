@@ -68,7 +68,10 @@ public:
 
     static CameraFollow* GetInstance() { return instance.get(); }
 
+    // The follow target and the camera found at run time; the authored
+    // handles are declared fields.
     void visitHandles(engine::HandleVisitor& v) override;
+    static void describeFields(engine::ComponentFields<CameraFollow>& f);
     void awake() override;
     void start() override;
     void fixedUpdate() override;

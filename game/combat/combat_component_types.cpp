@@ -22,13 +22,6 @@
 
 namespace {
 
-// Layer masks are written as lists of layer names.
-std::uint32_t maskOf(const std::vector<std::string>& names) {
-    std::uint32_t mask = 0;
-    for (const std::string& n : names) mask |= engine::Layers::bit(engine::Layers::nameToLayer(n));
-    return mask;
-}
-
 template <class T> void projectileFields(engine::ComponentFields<T>& f) {
     f.field("damage", &Projectile::damage)
         .field("speed", &Projectile::speed)
@@ -37,136 +30,141 @@ template <class T> void projectileFields(engine::ComponentFields<T>& f) {
 
 }  // namespace
 
+void Player::describeFields(engine::ComponentFields<Player>& f) {
+    f.field("playerDataSO", &Player::playerDataSO)
+        .field("shootController", &Player::shootController)
+        .field("coinPrefab", &Player::coinPrefab)
+        .field("radiationTokenPrefab", &Player::radiationTokenPrefab)
+        .field("forceField", &Player::forceField)
+        .field("playerTriggerInteractionController", &Player::playerTriggerInteractionController)
+        .field("playerInnerObject", &Player::playerInnerObject);
+}
+
+void MovementController::describeFields(engine::ComponentFields<MovementController>& f) {
+    f.field("frenzyFactor", &MovementController::frenzyFactor)
+        .field("rb", &MovementController::rb)
+        .field("multiplier", &MovementController::multiplier)
+        .field("rotationSpeed", &MovementController::rotationSpeed)
+        .field("frenzyParticle", &MovementController::frenzyParticle);
+}
+
+void AnimationController::describeFields(engine::ComponentFields<AnimationController>& f) {
+    f.field("animatorObject", &AnimationController::animatorObject).field("controllerName", &AnimationController::controllerName);
+}
+
+void HealthManager::describeFields(engine::ComponentFields<HealthManager>& f) {
+    f.field("healInterval", &HealthManager::healInterval)
+        .field("healThObject", &HealthManager::healThObject)
+        .field("healParticle", &HealthManager::healParticle)
+        .field("toxicDamageStartTimer", &HealthManager::toxicDamageStartTimer)
+        .field("toxicDamage", &HealthManager::toxicDamage)
+        .field("toxicDamageInterval", &HealthManager::toxicDamageInterval)
+        .field("knockbackForce", &HealthManager::knockbackForce)
+        .field("damageAppliedToEnemy", &HealthManager::damageAppliedToEnemy)
+        .field("cooldownTimeForCollsiion", &HealthManager::cooldownTimeForCollsiion)
+        .property<engine::LayerSet>(
+            "enemyCollisionLayer", [](const HealthManager& h) { return engine::LayerSet{h.enemyCollisionLayer}; },
+            [](HealthManager& h, engine::LayerSet m) { h.enemyCollisionLayer = m.bits; })
+        .field("colliders", &HealthManager::colliders);
+}
+
+void HeroHealthBar::describeFields(engine::ComponentFields<HeroHealthBar>& f) {
+    f.field("offset", &HeroHealthBar::offset).colour("color", &HeroHealthBar::color);
+}
+
+void PlayerTriggerInteractionController::describeFields(engine::ComponentFields<PlayerTriggerInteractionController>& f) {
+    f.field("player", &PlayerTriggerInteractionController::player);
+}
+
+void ShootController::describeFields(engine::ComponentFields<ShootController>& f) {
+    f.field("frenzyFactor", &ShootController::frenzyFactor)
+        .field("detectionCollider", &ShootController::detectionCollider)
+        .field("detectionRangeSprite", &ShootController::detectionRangeSprite)
+        .field("shootAngleThreshold", &ShootController::shootAngleThreshold)
+        .field("vfxHead", &ShootController::vfxHead);
+}
+
+void GunController::describeFields(engine::ComponentFields<GunController>& f) {
+    f.field("gunHolder", &GunController::gunHolder)
+        .field("shootController", &GunController::shootController)
+        .field("gunModules", &GunController::gunModules);
+}
+
+void Gun::describeFields(engine::ComponentFields<Gun>& f) {
+    f.field("muzzlePoint", &Gun::muzzlePoint).field("shellPoint", &Gun::shellPoint).field("projectilePoint", &Gun::projectilePoint);
+}
+
+void PlayerAnimEventHandler::describeFields(engine::ComponentFields<PlayerAnimEventHandler>& f) {
+    f.field("shootController", &PlayerAnimEventHandler::shootController);
+}
+
+void PlayerRangeTriggerInteraction::describeFields(engine::ComponentFields<PlayerRangeTriggerInteraction>& f) {
+    f.field("shootController", &PlayerRangeTriggerInteraction::shootController);
+}
+
+void Item::describeFields(engine::ComponentFields<Item>& f) {
+    f.field("itemType", &Item::itemType)
+        .field("collectionTrigger", &Item::collectionTrigger)
+        .field("itemModel", &Item::itemModel)
+        .field("perItemValue", &Item::perItemValue)
+        .field("lyingFromStart", &Item::lyingFromStart);
+}
+
+void Projectile::describeFields(engine::ComponentFields<Projectile>& f) {
+    projectileFields(f);
+}
+
+void MissileProjectile::describeFields(engine::ComponentFields<MissileProjectile>& f) {
+    projectileFields(f);
+    f.field("vfx", &MissileProjectile::vfx)
+        .field("damageRadius", &MissileProjectile::damageRadius)
+        .property<engine::LayerSet>(
+            "targetLayer", [](const MissileProjectile& m) { return engine::LayerSet{m.targetLayer}; },
+            [](MissileProjectile& m, engine::LayerSet mask) { m.targetLayer = mask.bits; });
+}
+
+void MortarProjectile::describeFields(engine::ComponentFields<MortarProjectile>& f) {
+    projectileFields(f);
+    f.field("maxHeight", &MortarProjectile::maxHeight)
+        .field("gravity", &MortarProjectile::gravity)
+        .field("innerProjectileObject", &MortarProjectile::innerProjectileObject)
+        .field("targeYOffset", &MortarProjectile::targeYOffset)
+        .field("damageRadius", &MortarProjectile::damageRadius)
+        .field("maxStayTime", &MortarProjectile::maxStayTime);
+}
+
+void PlasmaProjectile::describeFields(engine::ComponentFields<PlasmaProjectile>& f) {
+    projectileFields(f);
+    f.field("destroyTime", &PlasmaProjectile::destroyTime);
+}
+
+void PooledLifetime::describeFields(engine::ComponentFields<PooledLifetime>& f) {
+    f.field("seconds", &PooledLifetime::seconds).field("growTo", &PooledLifetime::growTo);
+}
+
+void HeroHud::describeFields(engine::ComponentFields<HeroHud>& f) {
+    f.field("joystick", &HeroHud::joystick);
+}
+
 void registerCombatComponentTypes(engine::ComponentRegistry& registry) {
     game_layers::Define();
-    {
-        engine::ComponentFields<engine::Rigidbody> f(registry.add<engine::Rigidbody>("Rigidbody"));
-        f.property<bool>("useGravity", [](engine::Rigidbody& b, bool g) { b.setUseGravity(g); })
-            .property<float>("mass", [](engine::Rigidbody& b, float m) { b.setMass(m); });
-    }
-    {
-        engine::ComponentFields<engine::CapsuleCollider> f(registry.add<engine::CapsuleCollider>("CapsuleCollider"));
-        f.property<float>("radius", [](engine::CapsuleCollider& c, float r) { c.setRadius(r); })
-            .property<float>("height", [](engine::CapsuleCollider& c, float h) { c.setHeight(h); })
-            .property<glm::vec3>("center", [](engine::CapsuleCollider& c, glm::vec3 p) { c.setCenter(p); })
-            .property<bool>("isTrigger", [](engine::CapsuleCollider& c, bool t) { c.setTrigger(t); });
-    }
-    {
-        engine::ComponentFields<Player> f(registry.add<Player>("Player"));
-        f.field("playerDataSO", &Player::playerDataSO)
-            .field("shootController", &Player::shootController)
-            .field("coinPrefab", &Player::coinPrefab)
-            .field("radiationTokenPrefab", &Player::radiationTokenPrefab)
-            .field("forceField", &Player::forceField)
-            .field("playerTriggerInteractionController", &Player::playerTriggerInteractionController)
-            .field("playerInnerObject", &Player::playerInnerObject);
-    }
-    {
-        engine::ComponentFields<MovementController> f(registry.add<MovementController>("MovementController"));
-        f.field("frenzyFactor", &MovementController::frenzyFactor)
-            .field("rb", &MovementController::rb)
-            .field("multiplier", &MovementController::multiplier)
-            .field("rotationSpeed", &MovementController::rotationSpeed)
-            .field("frenzyParticle", &MovementController::frenzyParticle);
-    }
-    {
-        engine::ComponentFields<AnimationController> f(registry.add<AnimationController>("AnimationController"));
-        f.field("animatorObject", &AnimationController::animatorObject).field("controllerName", &AnimationController::controllerName);
-    }
-    {
-        engine::ComponentFields<HealthManager> f(registry.add<HealthManager>("HealthManager"));
-        f.field("healInterval", &HealthManager::healInterval)
-            .field("healThObject", &HealthManager::healThObject)
-            .field("healParticle", &HealthManager::healParticle)
-            .field("toxicDamageStartTimer", &HealthManager::toxicDamageStartTimer)
-            .field("toxicDamage", &HealthManager::toxicDamage)
-            .field("toxicDamageInterval", &HealthManager::toxicDamageInterval)
-            .field("knockbackForce", &HealthManager::knockbackForce)
-            .field("damageAppliedToEnemy", &HealthManager::damageAppliedToEnemy)
-            .field("cooldownTimeForCollsiion", &HealthManager::cooldownTimeForCollsiion)
-            .property<std::vector<std::string>>("enemyCollisionLayer", [](HealthManager& h, std::vector<std::string> names) {
-                h.enemyCollisionLayer = maskOf(names);
-            })
-            .field("colliders", &HealthManager::colliders);
-    }
-    {
-        engine::ComponentFields<HeroHealthBar> f(registry.add<HeroHealthBar>("HeroHealthBar"));
-        f.field("offset", &HeroHealthBar::offset).colour("color", &HeroHealthBar::color);
-    }
-    {
-        engine::ComponentFields<PlayerTriggerInteractionController> f(
-            registry.add<PlayerTriggerInteractionController>("PlayerTriggerInteractionController"));
-        f.field("player", &PlayerTriggerInteractionController::player);
-    }
-    {
-        engine::ComponentFields<ShootController> f(registry.add<ShootController>("PlayerShooterController"));
-        f.field("frenzyFactor", &ShootController::frenzyFactor)
-            .field("detectionCollider", &ShootController::detectionCollider)
-            .field("detectionRangeSprite", &ShootController::detectionRangeSprite)
-            .field("shootAngleThreshold", &ShootController::shootAngleThreshold)
-            .field("vfxHead", &ShootController::vfxHead);
-    }
-    {
-        engine::ComponentFields<GunController> f(registry.add<GunController>("GunController"));
-        f.field("gunHolder", &GunController::gunHolder)
-            .field("shootController", &GunController::shootController)
-            .field("gunModules", &GunController::gunModules);
-    }
-    {
-        engine::ComponentFields<Gun> f(registry.add<Gun>("Gun"));
-        f.field("muzzlePoint", &Gun::muzzlePoint).field("shellPoint", &Gun::shellPoint).field("projectilePoint", &Gun::projectilePoint);
-    }
-    {
-        engine::ComponentFields<PlayerAnimEventHandler> f(registry.add<PlayerAnimEventHandler>("PlayerAnimEventHandler"));
-        f.field("shootController", &PlayerAnimEventHandler::shootController);
-    }
-    {
-        engine::ComponentFields<PlayerRangeTriggerInteraction> f(
-            registry.add<PlayerRangeTriggerInteraction>("PlayerRangeTriggerInteraction"));
-        f.field("shootController", &PlayerRangeTriggerInteraction::shootController);
-    }
-    {
-        engine::ComponentFields<Item> f(registry.add<Item>("Item"));
-        f.field("itemType", &Item::itemType)
-            .field("collectionTrigger", &Item::collectionTrigger)
-            .field("itemModel", &Item::itemModel)
-            .field("perItemValue", &Item::perItemValue)
-            .field("lyingFromStart", &Item::lyingFromStart);
-    }
-    {
-        engine::ComponentFields<Projectile> f(registry.add<Projectile>("Projectile"));
-        projectileFields(f);
-    }
-    {
-        engine::ComponentFields<MissileProjectile> f(registry.add<MissileProjectile>("MissileProjectile"));
-        projectileFields(f);
-        f.field("vfx", &MissileProjectile::vfx)
-            .field("damageRadius", &MissileProjectile::damageRadius)
-            .property<std::vector<std::string>>("targetLayer", [](MissileProjectile& m, std::vector<std::string> names) {
-                m.targetLayer = maskOf(names);
-            });
-    }
-    {
-        engine::ComponentFields<MortarProjectile> f(registry.add<MortarProjectile>("MortarProjectile"));
-        projectileFields(f);
-        f.field("maxHeight", &MortarProjectile::maxHeight)
-            .field("gravity", &MortarProjectile::gravity)
-            .field("innerProjectileObject", &MortarProjectile::innerProjectileObject)
-            .field("targeYOffset", &MortarProjectile::targeYOffset)
-            .field("damageRadius", &MortarProjectile::damageRadius)
-            .field("maxStayTime", &MortarProjectile::maxStayTime);
-    }
-    {
-        engine::ComponentFields<PlasmaProjectile> f(registry.add<PlasmaProjectile>("PlasmaProjectile"));
-        projectileFields(f);
-        f.field("destroyTime", &PlasmaProjectile::destroyTime);
-    }
-    {
-        engine::ComponentFields<PooledLifetime> f(registry.add<PooledLifetime>("PooledLifetime"));
-        f.field("seconds", &PooledLifetime::seconds).field("growTo", &PooledLifetime::growTo);
-    }
-    {
-        engine::ComponentFields<HeroHud> f(registry.add<HeroHud>("HeroHud"));
-        f.field("joystick", &HeroHud::joystick);
-    }
+    engine::registerLayerNames(registry);  // with the game's layers
+    registry.add<Player>("Player");
+    registry.add<MovementController>("MovementController");
+    registry.add<AnimationController>("AnimationController");
+    registry.add<HealthManager>("HealthManager");
+    registry.add<HeroHealthBar>("HeroHealthBar");
+    registry.add<PlayerTriggerInteractionController>("PlayerTriggerInteractionController");
+    registry.add<ShootController>("PlayerShooterController");
+    registry.add<GunController>("GunController");
+    registry.add<Gun>("Gun");
+    registry.add<PlayerAnimEventHandler>("PlayerAnimEventHandler");
+    registry.add<PlayerRangeTriggerInteraction>("PlayerRangeTriggerInteraction");
+    registry.add<Item>("Item");
+    registry.add<Projectile>("Projectile");
+    registry.add<MissileProjectile>("MissileProjectile");
+    registry.add<MortarProjectile>("MortarProjectile");
+    registry.add<PlasmaProjectile>("PlasmaProjectile");
+    registry.add<PooledLifetime>("PooledLifetime");
+    registry.add<HeroHud>("HeroHud");
 }

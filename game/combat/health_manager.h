@@ -24,6 +24,8 @@ class ShootController;
 
 class HealthManager : public engine::ComponentOf<HealthManager>, public IDamageable {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<HealthManager>& f);
     // Authored.
     float healInterval = 0.5f;
     engine::ObjectHandle healThObject;  // the health bar shown over the head

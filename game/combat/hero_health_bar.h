@@ -8,6 +8,8 @@
 
 class HeroHealthBar : public engine::ComponentOf<HeroHealthBar, engine::WorldUiSource> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<HeroHealthBar>& f);
     glm::vec3 offset{0.0f, 3.5f, 0.0f};
     glm::vec4 color{0.0f, 0.62f, 0.45f, 1.0f};
     float fraction = 1.0f;

@@ -13,6 +13,8 @@
 
 class Item : public engine::ComponentOf<Item> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<Item>& f);
     static constexpr double kLifeSeconds = 20.0;
 
     // Authored.

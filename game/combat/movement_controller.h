@@ -19,6 +19,8 @@ class Player;
 
 class MovementController : public engine::ComponentOf<MovementController> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<MovementController>& f);
     static constexpr float kInputThreshold = 0.01f;
     static constexpr float mousePosThreshold = 195.0f;
     static constexpr float kSlowestShare = 2.25f;  // full speed / this while a touch is held

@@ -46,6 +46,8 @@ public:
 
 class Player : public engine::ComponentOf<Player>, public PlayerLink, public IPlayer {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<Player>& f);
     static constexpr std::int32_t itemDropCount = 5;
     static constexpr std::int32_t turretUnlockTut = 2;
     static constexpr std::int32_t attackStartTut = 3;

@@ -11,6 +11,8 @@ class Player;
 
 class PlayerTriggerInteractionController : public engine::ComponentOf<PlayerTriggerInteractionController> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<PlayerTriggerInteractionController>& f);
     engine::Handle<Player> player;
     IToxicArea* currentToxicArea = nullptr;  // only compared, never called later
 

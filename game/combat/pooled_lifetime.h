@@ -5,6 +5,8 @@
 
 class PooledLifetime : public engine::ComponentOf<PooledLifetime> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<PooledLifetime>& f);
     float seconds = 0.1f;
     float growTo = 1.0f;  // scale reached over the lifetime (1: none)
 

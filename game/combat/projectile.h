@@ -23,6 +23,8 @@
 
 class Projectile : public engine::ComponentOf<Projectile>, public IProjectile {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<Projectile>& f);
     engine::ObjectHandle target;
     float damage = 0.0f;
     float speed = 0.0f;
@@ -49,6 +51,8 @@ protected:
 
 class MissileProjectile : public engine::ComponentOf<MissileProjectile, Projectile> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<MissileProjectile>& f);
     engine::ObjectHandle vfx;
     std::uint32_t targetLayer = 0xFFFFFFFFu;
     float damageRadius = 2.5f;
@@ -66,6 +70,8 @@ public:
 
 class MortarProjectile : public engine::ComponentOf<MortarProjectile, Projectile> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<MortarProjectile>& f);
     float maxHeight = 10.0f;
     float gravity = -9.8f;
     engine::ObjectHandle innerProjectileObject;
@@ -94,6 +100,8 @@ public:
 
 class PlasmaProjectile : public engine::ComponentOf<PlasmaProjectile, Projectile> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<PlasmaProjectile>& f);
     float destroyTime = 6.0f;
     float startTime = 0.0f;
 

@@ -23,6 +23,8 @@ class MovementController;
 // A weapon model's attachment points.
 class Gun : public engine::ComponentOf<Gun> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<Gun>& f);
     engine::ObjectHandle muzzlePoint;
     engine::ObjectHandle shellPoint;
     engine::ObjectHandle projectilePoint;
@@ -34,6 +36,8 @@ public:
 
 class ShootController : public engine::ComponentOf<ShootController> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<ShootController>& f);
     static constexpr float kMaxShotsPerSecond = 8.0f;
     static constexpr float kCloseAimDistance = 4.0f;
 
@@ -92,6 +96,8 @@ private:
 // Equips the hero's weapon: the saved weapon, else the first weapon held.
 class GunController : public engine::ComponentOf<GunController> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<GunController>& f);
     engine::ObjectHandle gunHolder;
     engine::Handle<ShootController> shootController;
     std::vector<engine::AssetRef<ShooterData>> gunModules;
@@ -111,6 +117,8 @@ public:
 // Next to the hero's animator: the shot animation's event fires the shot.
 class PlayerAnimEventHandler : public engine::ComponentOf<PlayerAnimEventHandler>, public engine::AnimationEventReceiver {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<PlayerAnimEventHandler>& f);
     engine::Handle<ShootController> shootController;
     void FireAnimationTrigger(int id);
     void onAnimationEvent(const engine::AnimationEvent& event) override;
@@ -121,6 +129,8 @@ public:
 // only the enemies' layer, so pads, items and borders never reach it.
 class PlayerRangeTriggerInteraction : public engine::ComponentOf<PlayerRangeTriggerInteraction> {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<PlayerRangeTriggerInteraction>& f);
     static constexpr std::int32_t enemyBaseTutId = 4;
     engine::Handle<ShootController> shootController;
     std::string meetsLayer = "Enemy";

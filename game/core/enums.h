@@ -208,3 +208,14 @@ template <class E> constexpr std::optional<E> enumFromName(std::string_view name
 }
 
 template <class E> constexpr std::int32_t toInt(E value) { return static_cast<std::int32_t>(value); }
+
+namespace engine {
+template <class E> struct EnumFieldName;
+}  // namespace engine
+
+template <class E> concept HasEnumInfo = requires { EnumInfo<E>::typeName; EnumInfo<E>::names; };
+
+// Fields of any enumeration here are written by value name in scene files.
+template <class E> requires HasEnumInfo<E> struct engine::EnumFieldName<E> {
+    static constexpr std::string_view name = EnumInfo<E>::typeName;
+};

@@ -44,8 +44,6 @@ void GameManager::awake() {
     engine().time().setTargetFrameRate(kTargetFrameRate);
 }
 
-void GameManager::visitHandles(engine::HandleVisitor& v) { mobileNotificationController.accept(v); }
-
 void GameManager::describeFields(engine::ComponentFields<GameManager>& fields) {
     fields.field("isDebug", &GameManager::isDebug)
         .field("currentWorldIdForTest", &GameManager::currentWorldIdForTest)

@@ -48,7 +48,6 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    void visitHandles(engine::HandleVisitor& v) override;
 
     // --- records: get returns the record itself; update stores and saves ---
     PreferenceData& GetPreferenceData() { return preferenceData; }

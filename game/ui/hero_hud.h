@@ -12,6 +12,8 @@
 
 class HeroHud : public engine::ComponentOf<HeroHud>, public ForceFieldTimerLink {
 public:
+    // Authored fields (defined with the combat types' registration).
+    static void describeFields(engine::ComponentFields<HeroHud>& f);
     // Authored: the stick the hero's movement reads.
     engine::Handle<engine::JoystickComponent> joystick;
     // Run time.

@@ -16,12 +16,19 @@ constexpr float kGroundDissolveSeconds = 2.0f;
 constexpr const char* kDissolve = "_Dissolve";
 }
 
-void Area::visitHandles(engine::HandleVisitor& v) {
-    engine::visitAll(v, _spawnPoint, toxicArea, attackArea, laserBlocker, _upperGroundRend, _lowerGroundRend);
-    engine::visitAll(v, _generators);
-    engine::visitAll(v, _turrets);
-    engine::visitAll(v, enemyBases);
-    engine::visitAll(v, lasers);
+void Area::describeFields(engine::ComponentFields<Area>& f) {
+    f.field("perWaveDelay", &Area::perWaveDelay)
+        .field("spawnPoint", &Area::_spawnPoint)
+        .field("generators", &Area::_generators)
+        .field("turrets", &Area::_turrets)
+        .field("enemyBases", &Area::enemyBases)
+        .field("toxicArea", &Area::toxicArea)
+        .field("attackArea", &Area::attackArea)
+        .field("laserBlocker", &Area::laserBlocker)
+        .field("lasers", &Area::lasers)
+        .field("upperGroundRend", &Area::_upperGroundRend)
+        .field("lowerGroundRend", &Area::_lowerGroundRend)
+        .field("splineValue", &Area::splineValue);
 }
 
 glm::vec3 Area::SpawnPosition() const {

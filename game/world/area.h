@@ -53,7 +53,7 @@ public:
     // Raised with the area's number when it is restored as locked.
     static inline engine::Event<std::int32_t> OnAreaLocked;
 
-    void visitHandles(engine::HandleVisitor& v) override;
+    static void describeFields(engine::ComponentFields<Area>& f);
     void start() override;
 
     std::int32_t ID() const { return _id; }

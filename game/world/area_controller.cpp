@@ -35,10 +35,14 @@ void AreaController::awake() {
         if (Area* area = allAreas[static_cast<std::size_t>(i)].get()) area->SetID(i);
 }
 
-void AreaController::visitHandles(engine::HandleVisitor& v) {
-    engine::visitAll(v, allAreas);
-    engine::visitAll(v, blastParticles);
-    engine::visitAll(v, playerBase, motherBase, motherBaseFollow, motherBaseUpperGround, victoryPopup);
+void AreaController::describeFields(engine::ComponentFields<AreaController>& f) {
+    f.field("allAreas", &AreaController::allAreas)
+        .field("playerBase", &AreaController::playerBase)
+        .field("motherBase", &AreaController::motherBase)
+        .field("motherBaseFollow", &AreaController::motherBaseFollow)
+        .field("motherBaseUpperGround", &AreaController::motherBaseUpperGround)
+        .field("blastParticles", &AreaController::blastParticles)
+        .field("victoryPopup", &AreaController::victoryPopup);
 }
 
 std::int32_t AreaController::LastUnlockedAreaId() const {

@@ -45,7 +45,7 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
-    void visitHandles(engine::HandleVisitor& v) override;
+    static void describeFields(engine::ComponentFields<AreaController>& f);
 
     const std::vector<engine::Handle<Area>>& AllAreas() const { return allAreas; }
     engine::GameObject* MotherBaseFollow() const { return motherBaseFollow.get(); }

@@ -10,6 +10,8 @@
 #include "game/core/game_manager_link.h"
 #include "game/core/saturating_math.h"
 #include "game/world/building_area.h"
+#include "game/world/enemy_base_site.h"
+#include "game/world/generator.h"
 #include "game/world/world_controller.h"
 #include "game/services/vibration_manager.h"
 
@@ -17,16 +19,80 @@ std::string VisualLevelKey(std::int32_t buildingId) {
     return "Max Level for Visuals " + std::to_string(buildingId);
 }
 
-void Building::visitHandles(engine::HandleVisitor& v) {
-    engine::visitAll(v, gameObjectsToDisableOnOpen);
-    engine::visitAll(v, gameObjectsToEnableOnOpen);
-    engine::visitAll(v, allBuildingArea);
-    for (auto& level : visualsToShowOnEachLevel) {
-        for (auto& piece : level.regularVisuals) piece.gameObject.accept(v);
-        for (auto& piece : level.premiumVisuals) piece.gameObject.accept(v);
+// The authored handles are visited from the declared fields; this one is
+// picked at run time from allBuildingArea.
+void Building::visitHandles(engine::HandleVisitor& v) { unlockArea.accept(v); }
+
+std::int32_t ItemAmountOf(const std::vector<RequiredItem>& items, ITEM_TYPE kind) {
+    for (const RequiredItem& i : items) {
+        if (i.itemType == kind) return i.itemAmount;
     }
-    unlockArea.accept(v);
+    return 0;
 }
+
+void SetItemAmount(std::vector<RequiredItem>& items, ITEM_TYPE kind, std::int32_t amount) {
+    const auto known = std::find_if(items.begin(), items.end(), [kind](const RequiredItem& i) { return i.itemType == kind; });
+    if (known != items.end() && amount > 0) {
+        known->itemAmount = amount;  // in place: the table's order is kept
+        return;
+    }
+    std::erase_if(items, [kind](const RequiredItem& i) { return i.itemType == kind; });
+    if (amount <= 0) return;
+    const auto at = kind == ITEM_TYPE::COIN ? items.begin() : items.end();
+    items.insert(at, RequiredItem(kind, amount));
+}
+
+std::vector<std::int32_t> UpgradeAmountsOf(const std::vector<RequiredItemList>& levels, ITEM_TYPE kind) {
+    std::vector<std::int32_t> out;
+    for (const RequiredItemList& level : levels) out.push_back(ItemAmountOf(level.requiredItems, kind));
+    // Trailing levels without this kind are not written.
+    while (!out.empty() && out.back() == 0) out.pop_back();
+    return out;
+}
+
+void SetUpgradeAmounts(std::vector<RequiredItemList>& levels, ITEM_TYPE kind, const std::vector<std::int32_t>& amounts) {
+    if (levels.size() < amounts.size()) levels.resize(amounts.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        SetItemAmount(levels[i].requiredItems, kind, i < amounts.size() ? amounts[i] : 0);
+    }
+}
+
+template <class T> void Building::describeBuildingFields(engine::ComponentFields<T>& f) {
+    using Data = BuildingData;
+    const auto data = [](auto member) {
+        return std::pair{[member](const T& b) { return b.buildingData.*member; },
+                         [member](T& b, auto v) { b.buildingData.*member = v; }};
+    };
+    const auto [getId, setId] = data(&Data::buildingId);
+    const auto [getType, setType] = data(&Data::buildingType);
+    const auto [getState, setState] = data(&Data::currentState);
+    const auto [getMax, setMax] = data(&Data::buildingMaxLevel);
+    f.template property<std::int32_t>("buildingId", getId, setId)
+        .template property<BUILDING_TYPE>("buildingType", getType, setType)
+        .template property<BUILDING_UNLOCK_STATE>("currentState", getState, setState);
+    for (const ITEM_TYPE kind : {ITEM_TYPE::COIN, ITEM_TYPE::RADIATION_TOKEN}) {
+        const std::string suffix = kind == ITEM_TYPE::COIN ? "Coins" : "Tokens";
+        f.template property<std::int32_t>(
+            "unlock" + suffix, [kind](const T& b) { return ItemAmountOf(b.buildingData.unlockItemsAmount, kind); },
+            [kind](T& b, std::int32_t v) { SetItemAmount(b.buildingData.unlockItemsAmount, kind, v); });
+    }
+    for (const ITEM_TYPE kind : {ITEM_TYPE::COIN, ITEM_TYPE::RADIATION_TOKEN}) {
+        const std::string suffix = kind == ITEM_TYPE::COIN ? "Coins" : "Tokens";
+        f.template property<std::vector<std::int32_t>>(
+            "upgrade" + suffix, [kind](const T& b) { return UpgradeAmountsOf(b.buildingData.upgradeCosts, kind); },
+            [kind](T& b, std::vector<std::int32_t> v) { SetUpgradeAmounts(b.buildingData.upgradeCosts, kind, v); });
+    }
+    f.template property<std::int32_t>("buildingMaxLevel", getMax, setMax)
+        .field("gameObjectsToDisableOnOpen", &Building::gameObjectsToDisableOnOpen)
+        .field("gameObjectsToEnableOnOpen", &Building::gameObjectsToEnableOnOpen)
+        .field("allBuildingArea", &Building::allBuildingArea)
+        .field("isBuildingUpgradable", &Building::isBuildingUpgradable)
+        .field("isBuildingUnlockable", &Building::isBuildingUnlockable)
+        .field("canSaveStateDataDirectly", &Building::canSaveStateDataDirectly)
+        .field("visualsToShowOnEachLevel", &Building::visualsToShowOnEachLevel);
+}
+template void Building::describeBuildingFields<Generator>(engine::ComponentFields<Generator>&);
+template void Building::describeBuildingFields<EnemyBaseSite>(engine::ComponentFields<EnemyBaseSite>&);
 
 IGameManager* Building::GetGameManager() const { return GameManagerLink::Get(); }
 

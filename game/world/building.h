@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/authored_fields.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
@@ -65,6 +66,12 @@ public:
     UnlockedEvent OnBuildingUnlocked;
 
     void visitHandles(engine::HandleVisitor& v) override;
+    // The authored fields every building type declares (each calls it from
+    // its own describeFields). Costs are written per item kind
+    // ("unlockCoins": 120) rather than as a list of records: the file stays
+    // readable and a kind is named once. Defined for each building type in
+    // building.cpp, where the types its references name are complete.
+    template <class T> static void describeBuildingFields(engine::ComponentFields<T>& f);
     // First-frame set-up.
     void start() override;
 
@@ -147,3 +154,12 @@ private:
     std::vector<VisualObject>* VisualList(std::int32_t level, VisualStyle style);
     std::int32_t ClampVisualLevel(std::int32_t level) const;
 };
+
+// The amount of one item kind in a cost table (0 without an entry), and the
+// table with that amount set (an amount <= 0 removes the kind; coins go
+// before tokens: the hero pays a table's kinds in its order).
+std::int32_t ItemAmountOf(const std::vector<RequiredItem>& items, ITEM_TYPE kind);
+void SetItemAmount(std::vector<RequiredItem>& items, ITEM_TYPE kind, std::int32_t amount);
+// The same per upgrade level.
+std::vector<std::int32_t> UpgradeAmountsOf(const std::vector<RequiredItemList>& levels, ITEM_TYPE kind);
+void SetUpgradeAmounts(std::vector<RequiredItemList>& levels, ITEM_TYPE kind, const std::vector<std::int32_t>& amounts);

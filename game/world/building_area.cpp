@@ -12,6 +12,7 @@
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
+#include "game/world/toxic_area.h"
 #include "game/world/kdr_utility.h"
 #include "game/world/world_controller.h"
 #include "game/services/audio_manager.h"
@@ -20,6 +21,41 @@ namespace {
 constexpr float kTurnSeconds = 0.5f;
 constexpr float kFightStartShrinkSeconds = 0.35f;
 }  // namespace
+
+template <class T> void BuildingArea::describePadFields(engine::ComponentFields<T>& f) {
+    f.field("areaType", &BuildingArea::areaType)
+        .field("parentBuilding", &BuildingArea::parentBuilding)
+        .field("areaBorder", &BuildingArea::areaBorder)
+        .field("waitTimeSlider", &BuildingArea::waitTimeSlider)
+        .field("waitTime", &BuildingArea::waitTime)
+        .field("areaTextsByItems", &BuildingArea::areaTextsByItems)
+        .field("parentArea", &BuildingArea::parentArea);
+    // Shorthands for the label of one item kind: "coinLabel": "#label".
+    for (const ITEM_TYPE kind : {ITEM_TYPE::COIN, ITEM_TYPE::RADIATION_TOKEN}) {
+        f.template property<engine::Handle<WorldLabel>>(
+            kind == ITEM_TYPE::COIN ? "coinLabel" : "tokenLabel", [kind](const T& pad) { return pad.LabelFor(kind); },
+            [kind](T& pad, engine::Handle<WorldLabel> label) { pad.SetLabelFor(kind, label); });
+    }
+}
+template void BuildingArea::describePadFields<BuildingArea>(engine::ComponentFields<BuildingArea>&);
+template void BuildingArea::describePadFields<ToxicArea>(engine::ComponentFields<ToxicArea>&);
+
+engine::Handle<WorldLabel> BuildingArea::LabelFor(ITEM_TYPE kind) const {
+    for (const AreaTextsByItem& entry : areaTextsByItems) {
+        if (entry.itemType == kind) return entry.amountText;
+    }
+    return {};
+}
+
+void BuildingArea::SetLabelFor(ITEM_TYPE kind, engine::Handle<WorldLabel> label) {
+    for (AreaTextsByItem& entry : areaTextsByItems) {
+        if (entry.itemType == kind) {
+            entry.amountText = label;
+            return;
+        }
+    }
+    if (label.ref().id) areaTextsByItems.push_back({kind, label});
+}
 
 void BuildingArea::awake() {
     prevScale = transform().localScale();
@@ -31,14 +67,6 @@ void BuildingArea::awake() {
         text->icon = coin ? engine::Icon::Coin : engine::Icon::Bolt;
         text->iconColor = coin ? engine::palette::kCoin : engine::palette::kToken;
     }
-}
-
-void BuildingArea::visitHandles(engine::HandleVisitor& v) {
-    parentBuilding.accept(v);
-    areaBorder.accept(v);
-    waitTimeSlider.accept(v);
-    parentArea.accept(v);
-    for (auto& label : areaTextsByItems) label.amountText.accept(v);
 }
 
 void BuildingArea::update() {

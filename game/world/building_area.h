@@ -30,6 +30,11 @@ bool IsPlayerCollider(const engine::Collider& collider);
 struct AreaTextsByItem {
     ITEM_TYPE itemType = ITEM_TYPE::COIN;
     engine::Handle<WorldLabel> amountText;
+
+    static constexpr const char* recordName = "AreaTextsByItem";
+    template <class F> static void describeFields(F& f) {
+        f.field("itemType", &AreaTextsByItem::itemType).field("amountText", &AreaTextsByItem::amountText);
+    }
 };
 
 class BuildingArea : public engine::ComponentOf<BuildingArea> {
@@ -50,7 +55,15 @@ public:
 
     void awake() override;
     void update() override;
-    void visitHandles(engine::HandleVisitor& v) override;
+    static void describeFields(engine::ComponentFields<BuildingArea>& f) { describePadFields(f); }
+    // The fields of every pad type (the toxic border declares them too);
+    // defined for BuildingArea and ToxicArea in building_area.cpp, where the
+    // types its references name are complete.
+    template <class T> static void describePadFields(engine::ComponentFields<T>& f);
+    // The label of the first entry of that item kind (none without one), and
+    // setting it (in place when there is an entry, else a new entry).
+    engine::Handle<WorldLabel> LabelFor(ITEM_TYPE kind) const;
+    void SetLabelFor(ITEM_TYPE kind, engine::Handle<WorldLabel> label);
 
     void StartWaitTimer(std::function<void()> onWaitingEnd);
     void StopWaitTimerCall();

@@ -29,9 +29,22 @@ struct VisualObject {
     // Remembered by code: the height and the scale the piece returns to.
     float yPos = 0.0f;
     glm::vec3 prevScale{1.0f};
+
+    static constexpr const char* recordName = "VisualObject";
+    template <class F> static void describeFields(F& f) {
+        f.field("gameObject", &VisualObject::gameObject)
+            .field("willBeActiveOnUpgrade", &VisualObject::willBeActiveOnUpgrade)
+            .field("visualAnimationStyle", &VisualObject::visualAnimationStyle);
+    }
 };
 
 struct BuildingLevelVisuals {
     std::vector<VisualObject> regularVisuals;
     std::vector<VisualObject> premiumVisuals;
+
+    static constexpr const char* recordName = "BuildingLevelVisuals";
+    template <class F> static void describeFields(F& f) {
+        f.field("regularVisuals", &BuildingLevelVisuals::regularVisuals)
+            .field("premiumVisuals", &BuildingLevelVisuals::premiumVisuals);
+    }
 };

@@ -22,7 +22,14 @@ public:
     engine::ObjectHandle maxIcon;
     bool hasEntered = false;
 
-    void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, buildingArea, amountText, stackTransform, maxIcon); }
+    static void describeFields(engine::ComponentFields<DropAreaTrigger>& f) {
+        f.field("buildingArea", &DropAreaTrigger::buildingArea)
+            .field("amountText", &DropAreaTrigger::amountText)
+            .field("requiredSource", &DropAreaTrigger::requiredSource)
+            .field("stackTransform", &DropAreaTrigger::stackTransform)
+            .field("stackMaxCells", &DropAreaTrigger::stackMaxCells)
+            .field("maxIcon", &DropAreaTrigger::maxIcon);
+    }
 
     // The physics bridge's trigger calls: a collider whose object (or the
     // body it rides on) carries an item dropper is passed on below.

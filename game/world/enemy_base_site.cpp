@@ -17,3 +17,8 @@ bool EnemyBaseSite::TakeDamage(float damage) {
     onDeath_.raise();
     return false;
 }
+
+void EnemyBaseSite::describeFields(engine::ComponentFields<EnemyBaseSite>& f) {
+    describeBuildingFields(f);
+    f.field("enemyBaseSetup", &EnemyBaseSite::enemyBaseSetup).field("indicator", &EnemyBaseSite::indicator);
+}

@@ -31,10 +31,7 @@ public:
     DeathEvent& OnDeath() override { return onDeath_; }
     bool TakeDamage(float damage) override;
 
-    void visitHandles(engine::HandleVisitor& v) override {
-        Building::visitHandles(v);
-        indicator.accept(v);
-    }
+    static void describeFields(engine::ComponentFields<EnemyBaseSite>& f);
 
     std::int32_t GetEnemyBaseBuildingId() const override { return GetBuildingId(); }
     bool IsDestroyed() const override { return destroyed; }

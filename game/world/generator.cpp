@@ -13,9 +13,16 @@
 #include "game/world/world_controller.h"
 #include "game/services/audio_manager.h"
 
-void Generator::visitHandles(engine::HandleVisitor& v) {
-    Building::visitHandles(v);
-    engine::visitAll(v, electricity, generatorMeshRenderer, forceField, forceFieldCollider, indicator);
+void Generator::describeFields(engine::ComponentFields<Generator>& f) {
+    describeBuildingFields(f);
+    f.field("electricity", &Generator::electricity)
+        .field("generatorMeshRenderer", &Generator::generatorMeshRenderer)
+        .colour("emissionColorLocked", &Generator::emissionColorLocked)
+        .colour("emissionColorOpen", &Generator::emissionColorOpen)
+        .field("forceField", &Generator::forceField)
+        .field("forceFieldMaxScale", &Generator::forceFieldMaxScale)
+        .field("forceFieldCollider", &Generator::forceFieldCollider)
+        .field("indicator", &Generator::indicator);
 }
 
 void Generator::onEnable() { SetIndicatorVisible(false); }

@@ -48,7 +48,7 @@ public:
 
     engine::GameObject* Indicator() const { return indicator.get(); }
 
-    void visitHandles(engine::HandleVisitor& v) override;
+    static void describeFields(engine::ComponentFields<Generator>& f);
     void onEnable() override;
 
     void UpdateState() override;

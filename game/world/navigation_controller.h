@@ -13,7 +13,11 @@ public:
     engine::ObjectHandle player;  // the hero, taken from the world controller
     glm::vec3 currentTargetPos{0.0f};
 
+    // The hero, handed over at run time.
     void visitHandles(engine::HandleVisitor& v) override { player.accept(v); }
+    static void describeFields(engine::ComponentFields<NavigationController>& f) {
+        f.field("rotationSpeed", &NavigationController::rotationSpeed);
+    }
     void update() override;
 
     void SetNavigation(const glm::vec3& targetPos);

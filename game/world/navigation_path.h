@@ -33,7 +33,13 @@ public:
     // Run time.
     bool canStartNavigation = false;
 
-    void visitHandles(engine::HandleVisitor& v) override { lineRenderer.accept(v); }
+    static void describeFields(engine::ComponentFields<NavigationPath>& f) {
+        f.field("lineRenderer", &NavigationPath::lineRenderer)
+            .field("lineRenderTiling", &NavigationPath::lineRenderTiling)
+            .field("navigationStartDelay", &NavigationPath::navigationStartDelay)
+            .field("navigationShowDelay", &NavigationPath::navigationShowDelay)
+            .field("showOnStart", &NavigationPath::showOnStart);
+    }
     void start() override;
 
     void ShowNavigation();

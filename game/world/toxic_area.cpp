@@ -4,6 +4,7 @@
 
 #include "engine/transform.h"
 #include "game/world/area.h"
+#include "game/world/building.h"
 
 namespace {
 // Closer than this to the border plane counts as on it (float noise of a

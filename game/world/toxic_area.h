@@ -21,6 +21,7 @@ enum class ToxicBorderSide { Outside = -1, OnBorder = 0, Inside = 1 };
 class ToxicArea : public engine::ComponentOf<ToxicArea, BuildingArea>, public IToxicArea {
 public:
     ToxicArea() { areaType = BUILDING_AREA_TYPE::TOXIC_AREA; }
+    static void describeFields(engine::ComponentFields<ToxicArea>& f) { describePadFields(f); }
 
     Area* GetParentArea() const override { return parentArea.get(); }
 

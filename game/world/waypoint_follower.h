@@ -17,7 +17,9 @@ public:
     glm::vec3 randomPositionInPath{0.0f};
     bool _isStopped = false;
 
-    void visitHandles(engine::HandleVisitor& v) override { pathCreator.accept(v); }
+    static void describeFields(engine::ComponentFields<WaypointFollower>& f) {
+        f.field("pathCreator", &WaypointFollower::pathCreator).field("speed", &WaypointFollower::speed);
+    }
     void start() override;
     void update() override;
     void onDestroy() override;

@@ -1,5 +1,7 @@
 #include "game/world/world_controller.h"
 
+#include "game/core/authored/authored_types.h"
+
 #include <exception>
 
 #include "engine/engine.h"
@@ -22,9 +24,16 @@ constexpr float kTurretPoolDelay = 0.5f;
 constexpr int kSingleTargetChance = 70;
 }  // namespace
 
-void WorldController::visitHandles(engine::HandleVisitor& v) {
-    engine::visitAll(v, allBuildings);
-    engine::visitAll(v, sceneJoystick, playerPrefab, navigationController, player);
+void WorldController::describeFields(engine::ComponentFields<WorldController>& f) {
+    // allTurretSpawnData names the turret kinds by id; each entry is a copy
+    // of the database's record.
+    f.field("worldId", &WorldController::worldId)
+        .field("allBuildings", &WorldController::allBuildings)
+        .field("allTurretSpawnData", &WorldController::allTurretSpawnData)
+        .field("sceneJoystick", &WorldController::sceneJoystick)
+        .field("playerPrefab", &WorldController::playerPrefab)
+        .field("playerTemplate", &WorldController::playerTemplate)
+        .field("navigationController", &WorldController::navigationController);
 }
 
 BuildingStateData WorldController::DefaultStateOf(const Building& building) {

@@ -42,7 +42,9 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
-    void visitHandles(engine::HandleVisitor& v) override;
+    // The hero spawned at run time; the authored handles are declared fields.
+    void visitHandles(engine::HandleVisitor& v) override { player.accept(v); }
+    static void describeFields(engine::ComponentFields<WorldController>& f);
 
     const BuildingStateData* GetBuildingStateData(std::int32_t id) const;
     // Stores the state and writes the building file at once.

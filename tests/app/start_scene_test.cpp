@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -169,11 +170,26 @@ TEST_F(StartScene, TheAmbientLoopPlaysAndACoinSoundsAndRumbles) {
 
     CoinField* coins = engine.findFirstActive<CoinField>();
     ASSERT_NE(coins, nullptr);
-    const glm::vec3 coin = coins->coinPositions().front();
+    // The coin farthest from the others: the layout is random, and two coins
+    // within reach of one spot would both be picked up.
+    const std::vector<glm::vec3> spots = coins->coinPositions();
+    std::size_t pick = 0;
+    float bestGap = -1.0f;
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        float gap = 1e9f;
+        for (std::size_t j = 0; j < spots.size(); ++j) {
+            if (j != i) gap = std::min(gap, glm::length(glm::vec2(spots[i].x - spots[j].x, spots[i].z - spots[j].z)));
+        }
+        if (gap > bestGap) {
+            bestGap = gap;
+            pick = i;
+        }
+    }
+    const glm::vec3 coin = spots[pick];
     hero->transform().setPosition({coin.x, 0.0f, coin.z});
     idle();
     EXPECT_EQ(coins->collected(), 1);
-    const glm::vec3 back = coins->coinPositions().front();
+    const glm::vec3 back = coins->coinPositions()[pick];
     EXPECT_GT(glm::length(glm::vec2(back.x - coin.x, back.z - coin.z)), 1.3f);  // it came back somewhere else
     ASSERT_EQ(audio->callsOf(engine::AudioCallKind::PlayOnce).size(), 1u);
     EXPECT_EQ(audio->callsOf(engine::AudioCallKind::PlayOnce)[0].clip, "CoinTest");

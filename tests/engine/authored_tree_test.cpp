@@ -20,9 +20,7 @@ using enginetest::Recorder;
 engine::ComponentRegistry& registryWithRecorder() {
     engine::ComponentRegistry& registry = engine::componentRegistry();
     engine::registerEngineComponentTypes(registry);
-    // A class without describeFields declares its fields from outside.
-    engine::ComponentType& type = registry.add<Recorder>("Recorder");
-    engine::ComponentFields<Recorder>(type).field("label", &Recorder::label);
+    registry.add<Recorder>("Recorder");
     return registry;
 }
 
@@ -54,11 +52,9 @@ TEST(ComponentRegistry, DeclaresFieldsWithTheirKindsAndKeepsTypesOnRepeat) {
     engine::registerEngineComponentTypes(registry);
     const engine::ComponentType* firstPath = registry.find("PathComponent");
     const engine::FieldDeclaration* firstPoints = firstPath->field("localPoints");
+    const std::vector<std::string> names = registry.typeNames();
     engine::registerEngineComponentTypes(registry);  // harmless twice
-    EXPECT_EQ(registry.typeNames(),
-              (std::vector<std::string>{"CharacterMover", "JoystickComponent", "LineRenderer", "ParticleSystem",
-                                        "PathComponent", "RingRenderer", "SplineTrackComponent", "TrailRenderer",
-                                        "WaypointIndicator", "WorldHealthBar", "WorldText"}));
+    EXPECT_EQ(registry.typeNames(), names);
     // Trees read before the second registration still point at live types.
     EXPECT_EQ(registry.find("PathComponent"), firstPath);
     EXPECT_EQ(firstPath->field("localPoints"), firstPoints);

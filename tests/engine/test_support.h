@@ -35,6 +35,8 @@ public:
     void onDestroy() override { note("onDestroy"); if (onDestroyDo) onDestroyDo(*this); }
 
     void note(const std::string& hook) { log().push_back(label + "." + hook); }
+
+    static void describeFields(engine::ComponentFields<Recorder>& f) { f.field("label", &Recorder::label); }
 };
 
 class EngineTest : public ::testing::Test {

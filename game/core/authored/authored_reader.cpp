@@ -136,6 +136,26 @@ bool readFieldValue(const Json& value, const JsonSpot& spot, const engine::Field
         }
         return ok;
     }
+    if (type.kind == FieldKind::Record && type.members) {
+        if (!expectObject(value, spot)) return false;
+        // Members left out keep the record's defaults.
+        const auto& members = *type.members;
+        out.items.clear();
+        for (const engine::RecordMember& m : members) out.items.push_back(m.defaultValue);
+        bool ok = true;
+        for (const auto& item : value.items()) {
+            const auto member = std::find_if(members.begin(), members.end(),
+                                             [&](const engine::RecordMember& m) { return m.name == item.key(); });
+            if (member == members.end()) {
+                spot.child(item.key()).problem("unknown field " + inQuotes(item.key()) + " of " + type.target);
+                ok = false;
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(member - members.begin());
+            ok = readFieldValue(item.value(), spot.child(item.key()), member->type, context, out.items[index]) && ok;
+        }
+        return ok;
+    }
     switch (type.kind) {
         case FieldKind::Bool: return readValue(value, spot, out.boolean);
         case FieldKind::Int: {

@@ -11,13 +11,6 @@
 
 class GameDatabase;
 
-template <class E> concept HasEnumInfo = requires { EnumInfo<E>::typeName; EnumInfo<E>::names; };
-
-// Fields of any enumeration of enums.h are written by value name.
-template <class E> requires HasEnumInfo<E> struct engine::EnumFieldName<E> {
-    static constexpr std::string_view name = EnumInfo<E>::typeName;
-};
-
 // Records that fields may name by asset id (engine::AssetRef<EnemyData>, ...),
 // each under its record name.
 template <> struct engine::AssetKindName<EnemyData> { static constexpr std::string_view name = "EnemyData"; };
