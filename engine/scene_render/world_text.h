@@ -2,8 +2,9 @@
 // Text standing in the world (a price over a pad, a name over a building),
 // drawn flat on top of the scene at the screen point of its object plus an
 // offset. With a world height it grows and shrinks with the view like
-// something in the world; without, it keeps a fixed pixel size. An optional
-// icon leads the text (a coin before a price).
+// something in the world; without, it keeps a fixed pixel size. Either way
+// it follows its object's scale. An optional icon leads the text (a coin
+// before a price).
 #include <string>
 #include <vector>
 

@@ -96,6 +96,20 @@ TEST_F(World1Render, PadsLieAboveTheCoverWithTheirPriceAndAFillingRing) {
     eng->step();
     EXPECT_FLOAT_EQ(ringFill(), 0.0f);
     EXPECT_FALSE(called);
+
+    // A pad switched off shrinks away and takes its price with it.
+    auto priceScale = [&]() -> float {
+        for (const engine::WorldUiItem& i : frame().worldUi)
+            if (i.kind == engine::WorldUiKind::Label && i.text == "40") return i.scale;
+        return 0.0f;
+    };
+    EXPECT_FLOAT_EQ(priceScale(), 1.0f);
+    pad.TurnAreaOff();
+    runSeconds(0.45f);  // of 0.5 s, in-back: it first swells a little
+    EXPECT_GT(priceScale(), 0.0f);
+    EXPECT_LT(priceScale(), 0.8f);
+    runSeconds(0.15f);
+    EXPECT_EQ(priceScale(), 0.0f);
 }
 
 TEST_F(World1Render, AConqueredAreasCoverDissolvesInTheFrameAndComesBackWholeWhenRelocked) {
