@@ -116,9 +116,13 @@ void main() {
     float fresnelPower = vParams.x;
     if (fresnelPower > 0.0) {
         // A force-field shell: nearly clear where it faces the camera, bright at its rim.
-        float f = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), fresnelPower);
+        // The game raises a field by tweening the power up from 0 and lowers it back to 0:
+        // below 1 the shell fades with it (a power near 0 would otherwise light it all over);
+        // from 1 up, a higher power draws a thinner rim.
+        float f = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), max(fresnelPower, 1.0));
+        float strength = min(fresnelPower, 1.0);
         vec3 c = vColor.rgb * (0.35 + 1.4 * f) + vEmission.rgb;
-        fragColor = vec4(applyFog(c, vWorld), clamp(vColor.a * (0.12 + f), 0.0, 1.0));
+        fragColor = vec4(applyFog(c, vWorld), clamp(vColor.a * (0.12 + f), 0.0, 1.0) * strength);
         return;
     }
 #endif

@@ -98,7 +98,13 @@ TEST_F(GlTest, ForceFieldShellIsClearInTheMiddleAndBrightAtTheRim) {
     engine::Material off = field;
     off.setInt("_IsActive", 0);
     f.addMesh(engine::Shape::Sphere, engine::makeTransform({-6, 0, 0}, {}, glm::vec3(3.0f)), off);
+    // A field rising from power 0: at first barely there, not lit all over.
+    engine::Material rising = field;
+    rising.setFloat("_FresnelPower", 0.05f);
+    f.addMesh(engine::Shape::Sphere, engine::makeTransform({6, 0, 0}, {}, glm::vec3(3.0f)), rising);
     platform::Image img = render(f);
+    glm::ivec2 faint = pixelOf(f, {6, 0, 0});
+    EXPECT_TRUE(pixelNear(img, faint.x, faint.y, kBackground, 20)) << "a field at power near 0 is nearly invisible";
     auto centre = img.at(160, 120);
     auto rim = img.at(160 + 78, 120);  // just inside the 80 px radius
     EXPECT_LT(centre[1], 51 + 50) << "mostly see-through facing the camera";
