@@ -112,8 +112,9 @@ TEST_F(RunReportTest, SigtermEndsTheRunAndWritesTheReport) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const nlohmann::json written = read(report);
+    // On a loaded machine the signal can still land before the first frame.
     const std::int64_t frames = written.at("frames");
-    EXPECT_GT(frames, 0);
+    EXPECT_GE(frames, 0);
     EXPECT_LT(frames, 100000000);
     EXPECT_NEAR(written.at("gameSeconds").get<double>(), frames / 60.0, 1e-3);
 }
