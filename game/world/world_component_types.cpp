@@ -10,6 +10,7 @@
 #include "game/world/generator.h"
 #include "game/world/navigation_controller.h"
 #include "game/world/navigation_path.h"
+#include "game/world/payload_ride.h"
 #include "game/world/toxic_area.h"
 #include "game/world/waypoint_follower.h"
 #include "game/world/world_controller.h"
@@ -29,5 +30,6 @@ void registerWorldComponentTypes(engine::ComponentRegistry& registry) {
     registry.add<NavigationController>("NavigationController");
     registry.add<NavigationPath>("NavigationPath");
     registry.add<WaypointFollower>("WaypointFollower");
+    registry.add<PayloadRide>("PayloadRide");
     registry.add<CameraFollow>("CameraFollow");
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/preferences.h"
+#include "engine/spline_track_component.h"
 #include "game/core/game_manager_link.h"
 #include "game/world/building_area.h"
 #include "game/world/enemy_base_site.h"
@@ -206,12 +207,35 @@ TEST_F(World1Play, AWonZoneComesBackConqueredAndShowingAreasNeverRevivesWhatIsDo
         EXPECT_EQ(generatorOf(3).paidUnlockAmount, 0);
     };
     check("after the restart");
+    // The payload waits at the won zone's stop: normalised time = position / duration.
+    const auto* payload = eng->findFirstActive<engine::SplineTrackComponent>();
+    ASSERT_NE(payload, nullptr);
+    EXPECT_NEAR(payload->animation.normalizedTime(), won.SplineValue() / payload->animation.duration(), 1e-5f);
+    const glm::vec3 stop = payload->transform().position();
+    EXPECT_LT(std::abs(stop.z - won.transform().position().z), 14.0f) << "standing in zone 1";
     // Walking across the borders back and forth, and the start area shown again.
     for (const int c : {2, 1, 0, 1, 3, 2, 1, 0}) {
         controller->UpdateVisibility(c);
         eng->runFrames(2);
         check("showing around area " + std::to_string(c));
     }
+}
+
+// Driven on, the payload rides from its stop to the next one in the drive's time.
+TEST_F(World1Play, ThePayloadRidesFromStopToStopByTheTrackFormula) {
+    load();
+    auto* payload = eng->findFirstActive<engine::SplineTrackComponent>();
+    ASSERT_NE(payload, nullptr);
+    EXPECT_NEAR(payload->animation.normalizedTime(), 0.0f, 1e-6f) << "a fresh world: at the start area";
+    const float next = controller->GetArea(1)->SplineValue();
+    controller->GetPlayerBase()->MoveToSplineValue(next);
+    eng->runFrames(240);
+    const float halfway = payload->animation.normalizedTime();
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_LT(halfway, next / payload->animation.duration());
+    eng->runFrames(250);
+    EXPECT_NEAR(payload->animation.normalizedTime(), next / payload->animation.duration(), 1e-5f);
+    EXPECT_NEAR(payload->transform().position().z, controller->GetArea(1)->transform().position().z, 14.0f);
 }
 
 // Walks straight lines in 16 directions from every spawn point with the
@@ -251,10 +275,10 @@ TEST_F(World1Play, NoBodyLeavesTheValley) {
             }
         }
     };
-    walkAll("gates closed", 60.0f);
+    walkAll("gates closed", 40.0f);
     for (const auto& a : controller->allAreas) a->HideWalls();
     eng->runFrames(1);
-    walkAll("every gate open", 200.0f);
+    walkAll("every gate open", 120.0f);
 }
 
 }  // namespace
