@@ -7,13 +7,7 @@
 #include "engine/engine.h"
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
-
-namespace {
-
-// Worlds 1 to 4 are scenes 3 to 6.
-constexpr int kFirstWorldScene = 2;
-
-}  // namespace
+#include "game/core/world_table.h"
 
 int runMap(const AppOptions& options) {
     const auto folder = findAssetFolder(options.assetDir);
@@ -23,7 +17,7 @@ int runMap(const AppOptions& options) {
         std::fputs(report.text().c_str(), stderr);
         return 1;
     }
-    const int buildIndex = kFirstWorldScene + options.mapWorld;
+    const int buildIndex = worlds::sceneOf(options.mapWorld);
     std::shared_ptr<const SceneFile> scene;
     for (const auto& s : content.scenes)
         if (s->buildIndex == buildIndex) scene = s;

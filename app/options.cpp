@@ -5,13 +5,7 @@
 #include <sstream>
 
 #include "engine/build_info.h"
-
-namespace {
-
-constexpr int kFirstScene = 0;
-constexpr int kLastScene = 6;
-
-}  // namespace
+#include "game/core/world_table.h"
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
@@ -44,7 +38,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                             },
                             "N"));
     app.add_option("--scene", o.scene, "Build index of the first scene (0 bootstrap, 1 loading, 2 main menu, 3-6 worlds)")
-        ->check(CLI::Range(kFirstScene, kLastScene));
+        ->check(CLI::Range(worlds::kBootstrapScene, worlds::kLastScene));
 
     app.add_flag("--check-data", o.checkData, "Check every authored data file, list each problem found, and exit");
     std::string assetDir;
@@ -53,7 +47,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
     std::string mapFile;
     auto* mapOpt = app.add_option("--map", mapFile, "Draw a world's layout, seen from above, into this PNG file and exit");
-    app.add_option("--world", o.mapWorld, "The world --map draws (1 to 4)")->check(CLI::Range(1, 4))->needs(mapOpt);
+    app.add_option("--world", o.mapWorld, "The world --map draws (1 to " + std::to_string(worlds::kCount) + ")")->check(CLI::Range(1, worlds::kCount))->needs(mapOpt);
 
     std::string screenshot;
     auto* shotOpt = app.add_option("--screenshot", screenshot,

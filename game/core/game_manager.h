@@ -16,6 +16,7 @@
 #include "game/core/chest_reward.h"
 #include "game/core/data/data_records.h"
 #include "game/core/enums.h"
+#include "game/core/world_table.h"
 #include "game/core/game_manager_link.h"
 #include "game/core/save/save_records.h"
 
@@ -24,7 +25,7 @@ class MobileNotificationController;
 class GameManager : public engine::ComponentOf<GameManager>, public IGameManager {
 public:
     // The last world.
-    static constexpr std::int32_t maxWorldId = 4;
+    static constexpr std::int32_t maxWorldId = worlds::kCount;
 
     // For Testing Only: new records start rich, at level 5 and in this world.
     bool isDebug = false;

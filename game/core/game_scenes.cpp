@@ -10,10 +10,7 @@
 #include "game/core/authored/scene_files.h"
 #include "game/core/game_data.h"
 #include "game/core/start_up_showcase.h"
-
-namespace {
-constexpr int kFirstSceneIndex = 0;
-}  // namespace
+#include "game/core/world_table.h"
 
 std::filesystem::path defaultAssetFolder() {
     std::error_code ec;
@@ -46,15 +43,15 @@ void registerGameScenes(engine::Engine& engine, const std::filesystem::path& ass
         // Whatever scene a run starts in, the first scene's persistent
         // objects come first: the game manager loads the saves and the save
         // store gets its folder before a world is built.
-        if (scene->buildIndex == kFirstSceneIndex) {
-            engine.scenes().setPersistentPrelude(kFirstSceneIndex, [scene](engine::Engine& e) {
+        if (scene->buildIndex == worlds::kBootstrapScene) {
+            engine.scenes().setPersistentPrelude(worlds::kBootstrapScene, [scene](engine::Engine& e) {
                 engine::TreeBuilder builder(e, engine::templates());
                 builder.buildScene(scene->objects);
             });
         }
         // The files were checked above with these same templates, so the
         // build finds nothing new to report.
-        const bool showcase = withStartUpShowcase && scene->buildIndex == kFirstSceneIndex;
+        const bool showcase = withStartUpShowcase && scene->buildIndex == worlds::kBootstrapScene;
         engine.scenes().registerScene(scene->buildIndex, scene->name, [scene, showcase](engine::Engine& e) {
             engine::TreeBuilder builder(e, engine::templates());
             builder.buildScene(scene->objects);

@@ -1,12 +1,13 @@
 #pragma once
 // Game-wide constants and the hero's animator state ids.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/hash.h"
-#include "engine/static_reset.h"
 #include "game/core/enums.h"
+#include "game/core/world_table.h"
 
 // The save files' date-time arrives with the save-file code; until both
 // are in one tree the reset marker is only available as its tick count.
@@ -32,12 +33,19 @@ public:
     static constexpr std::int32_t freeRewardResetTimeInSec = 21600;
     static constexpr std::int32_t freeChestResetTimeInSec = 86400;
 
-    // Areas per world, indexed by world id - 1. The last two entries belong
-    // to no world; they keep a reader one past the last world in bounds.
-    static constexpr std::array<std::int32_t, 6> worldWiseMaxArea = {5, 6, 6, 6, 6, 6};
+    // Areas per world, indexed by world id - 1 (a view of worlds::kZonesPerWorld).
+    // The last two entries belong to no world; they keep a reader one past
+    // the last world in bounds.
+    static constexpr std::array<std::int32_t, 6> worldWiseMaxArea = [] {
+        std::array<std::int32_t, 6> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = worlds::kZonesPerWorld[std::min(i, worlds::kZonesPerWorld.size() - 1)];
+        return out;
+    }();
 
-    // Writable: the highest world id.
-    static inline std::int32_t maxWorldId = 4;
+    // The highest world id (a view of worlds::kCount). Not writable: a
+    // second, changeable statement of the number of worlds could only
+    // disagree with the data checked against the first.
+    static constexpr std::int32_t maxWorldId = worlds::kCount;
 
     // Opening time in seconds: LARGE and MEDIUM their own; SMALL, NONE and
     // any undeclared value the small chest's.
@@ -48,12 +56,6 @@ public:
     static std::string GetSkillAttributeNameString(SKILL_TREE_ATTRIBUTE_TYPE skillAttributeType);
     // Countdown "HH:MM:SS" (hours may take more digits). Negative, NaN: all zero.
     static std::string FormatTime(float totalSeconds);
-
-    // Puts the writable fields back (static reset between tests).
-    static void resetWritable() { maxWorldId = 4; }
-
-private:
-    static inline const engine::StaticResetToken writableReset_ = engine::registerStaticReset(resetWritable);
 };
 
 // The hero's animator state ids. Computed with the animator's own name

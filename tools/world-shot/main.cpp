@@ -16,6 +16,7 @@
 #include "game/combat/camera_follow.h"
 #include "game/core/game_scenes.h"
 #include "game/core/save/save_load_manager.h"
+#include "game/core/world_table.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building_area.h"
@@ -35,7 +36,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int scene = 3, area = 0, width = 1280, height = 720;
+    int scene = worlds::sceneOf(1), area = 0, width = 1280, height = 720;
     int frames = 240;      // after the set-up: domes rise, tweens settle
     int unlockArea = -1;   // conquered as in play: its cover dissolves
     bool openGenerators = false;

@@ -5,6 +5,7 @@
 
 #include "engine/layers.h"
 #include "engine/rotation.h"
+#include "game/core/world_table.h"
 
 namespace {
 
@@ -396,8 +397,9 @@ void readSceneFile(const Json& document, const JsonSpot& spot, const AuthoredRea
     if (index == document.end()) {
         spot.problem("missing required field \"buildIndex\"");
     } else if (readValue(*index, spot.child("buildIndex"), buildIndex)) {
-        if (buildIndex < 0 || buildIndex > 6) {
-            spot.child("buildIndex").problem("build index " + std::to_string(buildIndex) + " is outside 0..6");
+        if (buildIndex < worlds::kBootstrapScene || buildIndex > worlds::kLastScene) {
+            spot.child("buildIndex").problem("build index " + std::to_string(buildIndex) + " is outside " +
+                                             std::to_string(worlds::kBootstrapScene) + ".." + std::to_string(worlds::kLastScene));
         } else {
             out.buildIndex = buildIndex;
         }

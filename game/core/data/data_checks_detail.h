@@ -52,7 +52,7 @@ private:
     JsonSpot asset(const std::string& file, const char* section, std::size_t i) const {
         return at(file, std::string("/") + section + "/" + count(i));
     }
-    static bool isZone(std::int32_t worldId, std::int32_t areaId) { return areaId >= 1 && areaId <= zonesInWorld(worldId); }
+    static bool isZone(std::int32_t worldId, std::int32_t areaId) { return areaId >= 1 && areaId <= worlds::zonesIn(worldId); }
 
     // data_checks_units.cpp
     void enemies();

@@ -18,12 +18,12 @@ void DataChecker::enemies() {
         if (e.basicDamage < 0) spot.child("basicDamage").problem("must not be negative");
         if (e.basicAttackDelay <= 0.0F) spot.child("basicAttackDelay").problem("must be above 0");
         const auto& health = e.worldWiseHealthMultiplier;
-        if (health.size() != static_cast<std::size_t>(kPlayedWorldCount)) {
-            spot.child("worldWiseHealthMultiplier").problem("has " + count(health.size()) + " entries; needs one per world (4)");
+        if (health.size() != static_cast<std::size_t>(worlds::kCount)) {
+            spot.child("worldWiseHealthMultiplier").problem("has " + count(health.size()) + " entries; needs one per world (" + std::to_string(worlds::kCount) + ")");
         }
-        for (std::size_t w = 0; w < health.size() && w < static_cast<std::size_t>(kPlayedWorldCount); ++w) {
+        for (std::size_t w = 0; w < health.size() && w < static_cast<std::size_t>(worlds::kCount); ++w) {
             const auto& values = health[w].currentWorldAreaValues;
-            const std::int32_t zones = kZonesPerWorld[w];
+            const std::int32_t zones = worlds::kZonesPerWorld[w];
             const JsonSpot valuesSpot = spot.child("worldWiseHealthMultiplier").child(w).child("currentWorldAreaValues");
             if (values.size() != static_cast<std::size_t>(zones)) {
                 valuesSpot.problem("has " + count(values.size()) + " values; world " + num(static_cast<std::int64_t>(w) + 1) + " has " + num(zones) + " areas");
@@ -32,8 +32,8 @@ void DataChecker::enemies() {
                 if (values[a] <= 0.0F) valuesSpot.child(a).problem("multiplier must be above 0");
             }
         }
-        if (e.worldWiseDamageMultiplier.size() != static_cast<std::size_t>(kPlayedWorldCount)) {
-            spot.child("worldWiseDamageMultiplier").problem("has " + count(e.worldWiseDamageMultiplier.size()) + " entries; needs one per world (4)");
+        if (e.worldWiseDamageMultiplier.size() != static_cast<std::size_t>(worlds::kCount)) {
+            spot.child("worldWiseDamageMultiplier").problem("has " + count(e.worldWiseDamageMultiplier.size()) + " entries; needs one per world (" + std::to_string(worlds::kCount) + ")");
         }
         for (std::size_t r = 0; r < e.rewardList.size(); ++r) {
             const Reward& reward = e.rewardList[r];
@@ -87,7 +87,7 @@ void DataChecker::weapons() {
         if (w._upgradeCostMultiplier <= 0.0F) spot.child("_upgradeCostMultiplier").problem("must be above 0");
         if (w._baseUpgradeCost < 0) spot.child("_baseUpgradeCost").problem("must not be negative");
         if (w._fireRate <= 0.0F) spot.child("_fireRate").problem("must be above 0");
-        if (w._unlockWorldId < 0 || w._unlockWorldId > kPlayedWorldCount) spot.child("_unlockWorldId").problem("must be 0 to 4");
+        if (w._unlockWorldId < 0 || w._unlockWorldId > worlds::kCount) spot.child("_unlockWorldId").problem("must be 0 to " + std::to_string(worlds::kCount));
         // New players hold weapon 6 at RARE and every other weapon at COMMON;
         // a base rank above that would put the saved rank below the base.
         const WEAPON_RANK startRank = w.weaponId == 6 ? WEAPON_RANK::RARE : WEAPON_RANK::COMMON;

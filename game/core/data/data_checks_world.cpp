@@ -21,8 +21,8 @@ void DataChecker::turretPrices(const TurretSpawnData& t, const JsonSpot& spot) {
         }
         if (entry.unlockAmount < 0) entrySpot.child("unlockAmount").problem("must not be negative");
     }
-    for (std::int32_t w = 1; w <= kPlayedWorldCount; ++w) {
-        for (std::int32_t a = 1; a <= zonesInWorld(w); ++a) {
+    for (std::int32_t w = 1; w <= worlds::kCount; ++w) {
+        for (std::int32_t a = 1; a <= worlds::zonesIn(w); ++a) {
             const bool offered = t.unlockWorldId < w || (t.unlockWorldId == w && a >= t.unlockAreaId);
             if (offered && priced.count({w, a}) == 0) {
                 pricesSpot.problem("no price for world " + num(w) + " area " + num(a) + ", where the turret is offered");
@@ -42,8 +42,8 @@ void DataChecker::turrets() {
         } else if (!byType.emplace(t.turretType, i).second) {
             spot.child("turretType").problem("second turret of type " + nameOf(t.turretType));
         }
-        if (t.unlockWorldId < 1 || t.unlockWorldId > kPlayedWorldCount) spot.child("unlockWorldId").problem("must be 1 to 4");
-        else if (t.unlockAreaId < 0 || t.unlockAreaId > zonesInWorld(t.unlockWorldId)) spot.child("unlockAreaId").problem("world " + num(t.unlockWorldId) + " has no area " + num(t.unlockAreaId));
+        if (t.unlockWorldId < 1 || t.unlockWorldId > worlds::kCount) spot.child("unlockWorldId").problem("must be 1 to " + std::to_string(worlds::kCount));
+        else if (t.unlockAreaId < 0 || t.unlockAreaId > worlds::zonesIn(t.unlockWorldId)) spot.child("unlockAreaId").problem("world " + num(t.unlockWorldId) + " has no area " + num(t.unlockAreaId));
         if (t.turretPrefab.empty()) spot.child("turretPrefab").problem("names no template");
         if (t.targetEnemyTypes.empty()) spot.child("targetEnemyTypes").problem("must name at least one of GROUND, AIR");
         if (std::set<EnemyActionArea>(t.targetEnemyTypes.begin(), t.targetEnemyTypes.end()).size() != t.targetEnemyTypes.size()) {
@@ -91,7 +91,7 @@ void DataChecker::turretPads() {
     for (std::size_t i = 0; i < all.size(); ++i) {
         const TurretUnlockAreaData& pad = all[i];
         const JsonSpot spot = asset(kTurretsFile, "TurretUnlockAreaData", i);
-        if (pad.worldId < 1 || pad.worldId > kPlayedWorldCount || pad.areaId < 0 || pad.areaId > zonesInWorld(pad.worldId)) {
+        if (pad.worldId < 1 || pad.worldId > worlds::kCount || pad.areaId < 0 || pad.areaId > worlds::zonesIn(pad.worldId)) {
             spot.problem("stands in world " + num(pad.worldId) + " area " + num(pad.areaId) + ", which does not exist");
         }
         if (pad.id < 1) spot.child("id").problem("pad numbers start at 1");
@@ -151,8 +151,8 @@ void DataChecker::enemyBases() {
             else if (guard->enemyClass != EnemyComponentKind::Guard) spot.child("guardPrefab").problem(quoted(b.guardPrefab) + " is not a Guard");
         }
     }
-    for (std::int32_t w = 1; w <= kPlayedWorldCount; ++w) {
-        for (std::int32_t a = 1; a <= zonesInWorld(w); ++a) {
+    for (std::int32_t w = 1; w <= worlds::kCount; ++w) {
+        for (std::int32_t a = 1; a <= worlds::zonesIn(w); ++a) {
             if (zonesWithBase.count({w, a}) == 0) at(kWavesFile, "/EnemyBase").problem("world " + num(w) + " area " + num(a) + " has no enemy base");
         }
     }
@@ -165,14 +165,14 @@ void DataChecker::rewards() {
     for (std::size_t l = 0; l < lists.size(); ++l) {
         const WorldRewardList& list = lists[l];
         const JsonSpot spot = at(kRewardsFile, "/worldRewardLists/" + num(static_cast<std::int64_t>(l)));
-        if (list.worldId < 1 || list.worldId > kPlayedWorldCount) {
-            spot.child("worldId").problem("must be 1 to 4");
+        if (list.worldId < 1 || list.worldId > worlds::kCount) {
+            spot.child("worldId").problem("must be 1 to " + std::to_string(worlds::kCount));
             continue;
         }
         if (!worlds.insert(list.worldId).second) spot.child("worldId").problem("second reward list for world " + num(list.worldId));
-        if (list.allRewardData.size() != static_cast<std::size_t>(zonesInWorld(list.worldId))) {
+        if (list.allRewardData.size() != static_cast<std::size_t>(worlds::zonesIn(list.worldId))) {
             spot.child("allRewardData").problem("lists " + count(list.allRewardData.size()) + " RewardData; world " + num(list.worldId) + " has " +
-                                                num(zonesInWorld(list.worldId)) + " areas, one each");
+                                                num(worlds::zonesIn(list.worldId)) + " areas, one each");
         }
         for (std::size_t r = 0; r < list.allRewardData.size(); ++r) {
             const std::string& id = list.allRewardData[r];
@@ -182,7 +182,7 @@ void DataChecker::rewards() {
             if (!inserted) entrySpot.problem("RewardData " + quoted(id) + " is already the reward of " + first->second);
         }
     }
-    for (std::int32_t w = 1; w <= kPlayedWorldCount; ++w) {
+    for (std::int32_t w = 1; w <= worlds::kCount; ++w) {
         if (worlds.count(w) == 0) at(kRewardsFile, "/worldRewardLists").problem("no reward list for world " + num(w));
     }
     const auto& all = db_.rewards().all();

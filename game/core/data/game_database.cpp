@@ -11,11 +11,6 @@
 #include "game/core/data/data_checks.h"
 #include "game/core/data/record_readers.h"
 
-std::int32_t zonesInWorld(std::int32_t worldId) {
-    if (worldId < 1 || worldId > kPlayedWorldCount) return 0;
-    return kZonesPerWorld[static_cast<std::size_t>(worldId - 1)];
-}
-
 const ShooterData* GameDatabase::weaponById(std::int32_t weaponId) const {
     for (const ShooterData& weapon : weapons_.all()) {
         if (weapon.weaponId == weaponId) return &weapon;
@@ -53,7 +48,7 @@ std::vector<const RewardData*> GameDatabase::worldRewards(std::int32_t worldId) 
     std::vector<const RewardData*> out;
     const WorldRewardList* list = nullptr;
     for (const WorldRewardList& candidate : worldRewardLists_) {
-        if (candidate.worldId == std::clamp(worldId, 1, kPlayedWorldCount)) list = &candidate;
+        if (candidate.worldId == std::clamp(worldId, 1, worlds::kCount)) list = &candidate;
     }
     if (list == nullptr) return out;
     for (const std::string& id : list->allRewardData) {

@@ -14,12 +14,7 @@
 #include "game/core/data/data_problems.h"
 #include "game/core/data/data_records.h"
 #include "game/core/data/json_reader.h"
-
-// Worlds played and the number of zones (areas fought for) in each; the
-// per-world tables of the data must cover exactly these.
-inline constexpr std::int32_t kPlayedWorldCount = 4;
-inline constexpr std::array<std::int32_t, kPlayedWorldCount> kZonesPerWorld = {5, 6, 6, 6};
-std::int32_t zonesInWorld(std::int32_t worldId);  // 0 outside 1..4
+#include "game/core/world_table.h"
 
 // Records of one kind in file order, with a look-up by asset id.
 template <class T> class AssetTable {

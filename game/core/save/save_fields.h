@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/core/save/save_records.h"
+#include "game/core/world_table.h"
 
 namespace save {
 
@@ -24,7 +25,7 @@ struct Range {
 inline constexpr Range kAnyValue{};
 inline constexpr Range kNotNegative{0, std::numeric_limits<std::int32_t>::max()};
 inline constexpr Range kFromOne{1, std::numeric_limits<std::int32_t>::max()};
-inline constexpr std::int32_t kWorldCount = 4;
+inline constexpr std::int32_t kWorldCount = worlds::kCount;
 inline constexpr std::int32_t kWeaponCount = 6;
 inline constexpr std::int32_t kChestSlots = 3;
 

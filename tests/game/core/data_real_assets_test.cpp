@@ -23,9 +23,9 @@ TEST(RealGameData, HoldsTheWholeGame) {
     EXPECT_EQ(db.powerups().all().size(), 3U);
     EXPECT_EQ(db.skillTrees().all().size(), 2U);
     EXPECT_EQ(db.rewards().all().size(), 23U);
-    for (std::int32_t world = 1; world <= kPlayedWorldCount; ++world) {
-        EXPECT_EQ(db.worldRewards(world).size(), static_cast<std::size_t>(zonesInWorld(world)));
-        for (std::int32_t area = 1; area <= zonesInWorld(world); ++area) {
+    for (std::int32_t world = 1; world <= worlds::kCount; ++world) {
+        EXPECT_EQ(db.worldRewards(world).size(), static_cast<std::size_t>(worlds::zonesIn(world)));
+        for (std::int32_t area = 1; area <= worlds::zonesIn(world); ++area) {
             EXPECT_GT(db.rewardForZone(world, area).CoinAmount(), 0) << world << "/" << area;
             EXPECT_FALSE(db.enemyBasesOfZone(world, area).empty()) << world << "/" << area;
         }

@@ -76,7 +76,16 @@ TEST(Statics, ConstantsAndWorldAreas) {
     };
     for (const auto& c : {Case{1, 5}, Case{2, 6}, Case{3, 6}, Case{4, 6}}) {
         EXPECT_EQ(Statics::worldWiseMaxArea[static_cast<std::size_t>(c.worldId - 1)], c.areas) << c.worldId;
+        EXPECT_EQ(worlds::zonesIn(c.worldId), c.areas) << c.worldId;
     }
+    // The two entries past the last world keep a reader in bounds.
+    EXPECT_EQ(Statics::worldWiseMaxArea[4], 6);
+    EXPECT_EQ(Statics::worldWiseMaxArea[5], 6);
+    EXPECT_EQ(worlds::zonesIn(0), 0);
+    EXPECT_EQ(worlds::zonesIn(5), 0);
+    // World w is shown by scene w + 2.
+    EXPECT_EQ(worlds::sceneOf(1), 3);
+    EXPECT_EQ(worlds::kLastScene, 6);
     // 2000-01-01 12:00:00 as ticks: 730119 days since year 1, plus half a day.
     EXPECT_EQ(Statics::resetDateTimeTicks, (730119LL * 86400 + 12 * 3600) * 10'000'000LL);
     const auto civil = Statics::resetDateTime.civil();
@@ -86,11 +95,6 @@ TEST(Statics, ConstantsAndWorldAreas) {
     EXPECT_EQ(civil.hour, 12);
     EXPECT_EQ(Statics::resetDateTime.kind(), engine::DateTimeKind::Unspecified);
     EXPECT_TRUE(Statics::resetDateTime.identical(save::resetDateTime()));
-    Statics::maxWorldId = 7;
-    Statics::resetWritable();
-    EXPECT_EQ(Statics::maxWorldId, 4);
-    Statics::maxWorldId = 2;
-    engine::resetStatics();
     EXPECT_EQ(Statics::maxWorldId, 4);
 }
 
