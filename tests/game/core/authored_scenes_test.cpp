@@ -257,6 +257,13 @@ const BrokenCase kBrokenCases[] = {
                                  "scenes/a.json: /objects/0/components/1/fields/fill: unknown field \"fill\" of RingRenderer",
                                  "scenes/a.json: /objects/0/components/2/fields/icon: unknown Icon value \"Dollar\"",
                                  "scenes/a.json: /objects/0/components/3/fields/width: expected a number, found a string"}},
+    // Records and lists of them, data assets held by value and layer sets:
+    // each fault at its own path, references inside records too.
+    {"record_faults", {"scenes/a.json: /objects/0/components/0/fields/areaTextsByItems/0/itemType: unknown ITEM_TYPE value \"GOLD\"",
+                       "scenes/a.json: /objects/0/components/0/fields/areaTextsByItems/1/amountTxt: unknown field \"amountTxt\" of AreaTextsByItem",
+                       "scenes/a.json: /objects/1/components/0/fields/allTurretSpawnData/1: no TurretSpawnData with id \"laser\"",
+                       "scenes/a.json: /objects/1/components/1/fields/enemyCollisionLayer/1: unknown Layer value \"Enemies\"",
+                       "scenes/a.json: /objects/0/components/1/fields/areaTextsByItems/1/amountText: reference \"#ghost\" names nothing in this file"}},
     // Every fault of a file is listed, not only the first.
     {"many_faults", {"scenes/a.json: /name: expected a string, found an integer",
                      "scenes/a.json: /objects/0/components/0/type: unknown component type \"Nope\"",

@@ -76,6 +76,18 @@ TEST_F(World1Scene, FreshInstallLoadsTheChainAndWritesTheBuildingFile) {
         EXPECT_EQ(generatorOf(i).GetBuildingUnlockState(), BUILDING_UNLOCK_STATE::LOCKED);
         EXPECT_FALSE(generatorOf(i).GetBuildingData().unlockItemsAmount.empty());
     }
+
+    // The turret kinds the scene names by id arrive as the database's
+    // records, so the offer pool is drawn from real kinds.
+    ASSERT_EQ(world->allTurretSpawnData.size(), data.database->turrets().all().size());
+    for (const TurretSpawnData& kind : world->allTurretSpawnData) {
+        const TurretSpawnData* record = data.database->turrets().find(kind.assetId);
+        ASSERT_NE(record, nullptr) << kind.assetId;
+        EXPECT_EQ(kind.turretType, record->turretType) << kind.assetId;
+        EXPECT_EQ(kind.unlockWorldId, record->unlockWorldId) << kind.assetId;
+        EXPECT_EQ(kind.targetEnemyTypes, record->targetEnemyTypes) << kind.assetId;
+        EXPECT_FALSE(kind.turretPrefab.empty()) << kind.assetId;
+    }
 }
 
 TEST_F(World1Scene, SavedProgressComesBackWithTheRightAreasAndBuildings) {
