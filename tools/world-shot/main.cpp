@@ -29,7 +29,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     int scene = worlds::sceneOf(1), area = 0, width = 1280, height = 720;
     int frames = 240;      // after the set-up: domes rise, tweens settle
     int unlockArea = -1;   // conquered as in play: its cover dissolves
+    float distance = 1.0f;  // of the camera from the area, in follow-camera offsets
     bool openGenerators = false;
     bool allAreas = false;
     bool waitOnPads = false;  // every shown pad's ring fills, as if the hero stood on it
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
         else if (arg == "--open-generators") openGenerators = true;
         else if (arg == "--all-areas") allAreas = true;
         else if (arg == "--wait-on-pads") waitOnPads = true;
+        else if (arg == "--distance" && hasValue) {
+            distance = static_cast<float>(std::atof(argv[++i]));
+            if (!(distance > 0.0f)) return usage();
+        }
         else if (arg == "--frames" && hasValue) {
             frames = std::atoi(argv[++i]);
             if (frames < 0) return usage();
@@ -124,7 +129,9 @@ int main(int argc, char** argv) {
         if (camera && areas && areas->GetArea(area)) {
             const glm::vec3 at = areas->GetArea(area)->transform().position();
             const glm::vec3 p = camera->transform().position();
-            camera->transform().setPosition({at.x + camera->xOffset, p.y, at.z + camera->zOffset});
+            // The follow camera's offset, taken `distance` times as far back for a wider view.
+            const glm::vec3 offset{camera->xOffset, p.y - at.y, camera->zOffset};
+            camera->transform().setPosition(at + offset * distance);
             camera->stopCameraFollow = true;
         }
         engine.runFrames(frames);
