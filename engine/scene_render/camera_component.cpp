@@ -56,9 +56,5 @@ CameraComponent* CameraComponent::withRole(CameraRole wanted) {
 CameraComponent* CameraComponent::main() { return withRole(CameraRole::Main); }
 CameraComponent* CameraComponent::ui() { return withRole(CameraRole::Ui); }
 
-void CameraComponent::onEnable() { RenderGatherSystem::of(engine()).cameras().add(*this); }
-void CameraComponent::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->cameras().remove(engine(), *this);
-}
 
 }  // namespace engine

@@ -12,19 +12,19 @@
 
 #include "engine/component.h"
 #include "engine/render/camera.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
 enum class CameraRole : std::int32_t { Main = 0, Ui, Other };
 
-class CameraComponent : public ComponentOf<CameraComponent> {
+class CameraComponent : public GatheredComponent<CameraComponent> {
 public:
     CameraComponent() = default;
     explicit CameraComponent(CameraRole r) : role(r) {}
     // The enabled-camera slot stays the original's; the fields come from
     // the declared list.
-    CameraComponent(const CameraComponent& other) : ComponentOf<CameraComponent>(other) {}
+    CameraComponent(const CameraComponent& other) : GatheredComponent<CameraComponent>(other) {}
 
     CameraRole role = CameraRole::Main;
     Projection projection = Projection::Perspective;
@@ -53,16 +53,12 @@ public:
     static CameraComponent* ui();
     static CameraComponent* withRole(CameraRole role);
 
-    void onEnable() override;
-    void onDisable() override;
 
     // Authored: "role", "orthographic", "fieldOfView", "orthographicSize",
     // "nearClip", "farClip".
     static void describeFields(ComponentFields<CameraComponent>& fields);
 
 private:
-    template <class> friend class EnabledComponents;
-    std::int32_t registrySlot_ = -1;
 };
 
 template <> struct EnumFieldName<CameraRole> { static constexpr std::string_view name = "CameraRole"; };

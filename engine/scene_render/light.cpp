@@ -4,9 +4,5 @@
 
 namespace engine {
 
-void Light::onEnable() { RenderGatherSystem::of(engine()).lights().add(*this); }
-void Light::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->lights().remove(engine(), *this);
-}
 
 }  // namespace engine

@@ -5,23 +5,21 @@
 #include <glm/vec3.hpp>
 
 #include "engine/component.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
-class Light : public ComponentOf<Light> {
+class Light : public GatheredComponent<Light> {
 public:
     Light() = default;
     // The renderer's slot stays the original's; the fields come from the
     // declared list.
-    Light(const Light& other) : ComponentOf<Light>(other) {}
+    Light(const Light& other) : GatheredComponent<Light>(other) {}
 
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
     glm::vec3 ambient{0.36f, 0.38f, 0.45f};
 
-    void onEnable() override;
-    void onDisable() override;
 
     // Authored: "color", "intensity", "ambient" (linear RGB).
     static void describeFields(ComponentFields<Light>& fields) {
@@ -29,8 +27,6 @@ public:
     }
 
 private:
-    template <class> friend class EnabledComponents;
-    std::int32_t registrySlot_ = -1;
 };
 
 }  // namespace engine

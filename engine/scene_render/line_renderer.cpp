@@ -52,9 +52,5 @@ std::vector<glm::vec3> LineRenderer::worldPoints() const {
     return out;
 }
 
-void LineRenderer::onEnable() { RenderGatherSystem::of(engine()).lines().add(*this); }
-void LineRenderer::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->lines().remove(engine(), *this);
-}
 
 }  // namespace engine

@@ -14,20 +14,20 @@
 
 #include "engine/component.h"
 #include "engine/render/material.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
 template <class> class ComponentFields;
 
-class LineRenderer : public ComponentOf<LineRenderer> {
+class LineRenderer : public GatheredComponent<LineRenderer> {
 public:
     LineRenderer() : material_(std::make_shared<Material>()) {}
     // The material is copied whole (a copy never shares the original's, so
     // a tween of one beam's colour leaves the others); the slot stays the
     // original's; the fields come from the declared list.
     LineRenderer(const LineRenderer& other)
-        : ComponentOf<LineRenderer>(other), material_(std::make_shared<Material>(*other.material_)) {}
+        : GatheredComponent<LineRenderer>(other), material_(std::make_shared<Material>(*other.material_)) {}
 
     int positionCount() const { return static_cast<int>(points_.size()); }
     void setPositionCount(int count);  // new points start at the origin
@@ -64,15 +64,11 @@ public:
     // The points in world space.
     std::vector<glm::vec3> worldPoints() const;
 
-    void onEnable() override;
-    void onDisable() override;
 
 private:
-    template <class> friend class EnabledComponents;
     std::vector<glm::vec3> points_;
     std::shared_ptr<Material> material_;
     float dashPhase_ = 0.0f;
-    std::int32_t registrySlot_ = -1;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ MeshRenderer::MeshRenderer(Shape shape, const Material& material)
     : parts_{MeshPart{shape, glm::mat4(1.0f), glm::vec4(1.0f)}}, material_(std::make_shared<Material>(material)) {}
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : ComponentOf<MeshRenderer>(other), parts_(other.parts_), material_(std::make_shared<Material>(*other.material_)) {}
+    : GatheredComponent<MeshRenderer>(other), parts_(other.parts_), material_(std::make_shared<Material>(*other.material_)) {}
 
 void MeshRenderer::describeFields(ComponentFields<MeshRenderer>& fields) {
     using Self = MeshRenderer;
@@ -56,9 +56,5 @@ Bounds MeshRenderer::bounds() const {
     return b;
 }
 
-void MeshRenderer::onEnable() { RenderGatherSystem::of(engine()).meshes().add(*this); }
-void MeshRenderer::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->meshes().remove(engine(), *this);
-}
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shape.h"
 #include "engine/scene_render/bounds.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ struct MeshPart {
     glm::vec4 tint{1.0f};    // multiplies the material colour (a dark barrel on a grey turret)
 };
 
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer : public GatheredComponent<MeshRenderer> {
 public:
     MeshRenderer();
     explicit MeshRenderer(Shape shape, const Material& material = Material{});
@@ -60,18 +60,14 @@ public:
     // World-space box around every part.
     Bounds bounds() const;
 
-    void onEnable() override;
-    void onDisable() override;
 
     // Authored: "shape" (of the first part), "color", "emission",
     // "fresnelPower" (the material's), "shown".
     static void describeFields(ComponentFields<MeshRenderer>& fields);
 
 private:
-    template <class> friend class EnabledComponents;
     std::vector<MeshPart> parts_;
     std::shared_ptr<Material> material_;
-    std::int32_t registrySlot_ = -1;
 };
 
 template <> struct EnumFieldName<Shape> { static constexpr std::string_view name = "Shape"; };

@@ -70,7 +70,7 @@ void ParticleSystem::describeFields(ComponentFields<ParticleSystem>& f) {
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : ComponentOf<ParticleSystem>(other),
+    : GatheredComponent<ParticleSystem>(other),
       settings_(other.settings_),
       fixedSeed_(other.fixedSeed_),
       lifetimeMultiplier_(other.lifetimeMultiplier_),
@@ -274,12 +274,12 @@ glm::vec3 ParticleSystem::worldPositionOf(const Particle& p) const {
 }
 
 void ParticleSystem::onEnable() {
-    RenderGatherSystem::of(engine()).particleSystems().add(*this);
+    GatheredComponent<ParticleSystem>::onEnable();
     if (settings_.playOnAwake) play(false);
 }
 
 void ParticleSystem::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->particleSystems().remove(engine(), *this);
+    GatheredComponent<ParticleSystem>::onDisable();
     // A pooled effect comes back clean.
     stopAndClear(false);
 }

@@ -19,7 +19,7 @@
 
 #include "engine/component.h"
 #include "engine/random.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 #include "engine/value_range.h"
 
 namespace engine {
@@ -77,7 +77,7 @@ struct Particle {
     float life01() const { return lifetime > 0.0f ? age / lifetime : 1.0f; }
 };
 
-class ParticleSystem : public ComponentOf<ParticleSystem> {
+class ParticleSystem : public GatheredComponent<ParticleSystem> {
 public:
     ParticleSystem() = default;
     explicit ParticleSystem(ParticleSettings settings) : settings_(std::move(settings)) {}
@@ -147,7 +147,6 @@ public:
     void onDisable() override;
 
 private:
-    template <class> friend class EnabledComponents;
     template <class Fn> void forSelfAndChildren(bool withChildren, Fn&& fn);
     void spawnOne();
     void restartCycle();
@@ -165,7 +164,6 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool unscaledTime_ = false;
-    std::int32_t registrySlot_ = -1;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 // with the animator's procedural pose applied about that object, so a
 // walking, shooting or dying model shows it without any bones.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -60,6 +61,20 @@ public:
     EnabledComponents<RingRenderer>& rings() { return rings_; }
     EnabledComponents<Light>& lights() { return lights_; }
     EnabledComponents<CameraComponent>& cameras() { return cameras_; }
+    // The list of one gathered kind (GatheredComponent enables into it).
+    template <class T> EnabledComponents<T>& listOf() {
+        if constexpr (std::is_same_v<T, MeshRenderer>) return meshes_;
+        else if constexpr (std::is_same_v<T, LineRenderer>) return lines_;
+        else if constexpr (std::is_same_v<T, SpriteRenderer>) return sprites_;
+        else if constexpr (std::is_same_v<T, ParticleSystem>) return particleSystems_;
+        else if constexpr (std::is_same_v<T, TrailRenderer>) return trails_;
+        else if constexpr (std::is_same_v<T, RingRenderer>) return rings_;
+        else if constexpr (std::is_same_v<T, Light>) return lights_;
+        else {
+            static_assert(std::is_same_v<T, CameraComponent>, "not a kind the gather system visits");
+            return cameras_;
+        }
+    }
 
     // The Engine's gather system, added on first use.
     static RenderGatherSystem& of(Engine& engine);

@@ -4,9 +4,5 @@
 
 namespace engine {
 
-void RingRenderer::onEnable() { RenderGatherSystem::of(engine()).rings().add(*this); }
-void RingRenderer::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->rings().remove(engine(), *this);
-}
 
 }  // namespace engine

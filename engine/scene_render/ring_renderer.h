@@ -9,16 +9,16 @@
 
 #include "engine/authored_fields.h"
 #include "engine/component.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
-class RingRenderer : public ComponentOf<RingRenderer> {
+class RingRenderer : public GatheredComponent<RingRenderer> {
 public:
     RingRenderer() = default;
     // The renderer's slot stays the original's; the fields come from the
     // declared list.
-    RingRenderer(const RingRenderer& other) : ComponentOf<RingRenderer>(other) {}
+    RingRenderer(const RingRenderer& other) : GatheredComponent<RingRenderer>(other) {}
 
     float radius = 1.0f;      // outer edge, before the object's scale
     float width = 0.15f;      // of the band, inwards from the edge
@@ -36,12 +36,8 @@ public:
             .colour("backColor", &RingRenderer::backColor);
     }
 
-    void onEnable() override;
-    void onDisable() override;
 
 private:
-    template <class> friend class EnabledComponents;
-    std::int32_t registrySlot_ = -1;
 };
 
 }  // namespace engine

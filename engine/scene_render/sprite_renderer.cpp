@@ -17,9 +17,5 @@ Bounds SpriteRenderer::bounds() const {
     return Bounds::ofUnitBox(flat);
 }
 
-void SpriteRenderer::onEnable() { RenderGatherSystem::of(engine()).sprites().add(*this); }
-void SpriteRenderer::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->sprites().remove(engine(), *this);
-}
 
 }  // namespace engine

@@ -10,16 +10,16 @@
 #include "engine/component.h"
 #include "engine/render/canvas_commands.h"
 #include "engine/scene_render/bounds.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
-class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+class SpriteRenderer : public GatheredComponent<SpriteRenderer> {
 public:
     SpriteRenderer() = default;
     // The renderer's slot stays the original's; the fields come from the
     // declared list.
-    SpriteRenderer(const SpriteRenderer& other) : ComponentOf<SpriteRenderer>(other) {}
+    SpriteRenderer(const SpriteRenderer& other) : GatheredComponent<SpriteRenderer>(other) {}
 
     std::string sprite;          // the data's sprite name
     glm::vec4 color{1.0f};
@@ -32,8 +32,6 @@ public:
     // The quad's world matrix (a unit quad carried to size and transform).
     glm::mat4 worldMatrix() const;
 
-    void onEnable() override;
-    void onDisable() override;
 
     // Authored: "sprite" (a sprite name), "color", "size", "flipX", "flipY".
     static void describeFields(ComponentFields<SpriteRenderer>& fields) {
@@ -47,8 +45,6 @@ public:
     }
 
 private:
-    template <class> friend class EnabledComponents;
-    std::int32_t registrySlot_ = -1;
 };
 
 }  // namespace engine

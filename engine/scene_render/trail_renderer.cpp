@@ -42,10 +42,9 @@ std::vector<glm::vec3> TrailRenderer::linePoints() const {
     return out;
 }
 
-void TrailRenderer::onEnable() { RenderGatherSystem::of(engine()).trails().add(*this); }
 void TrailRenderer::onDisable() {
-    if (auto* s = engine().findSystem<RenderGatherSystem>()) s->trails().remove(engine(), *this);
-    clear();
+    GatheredComponent<TrailRenderer>::onDisable();
+    clear();  // a pooled projectile fired again starts a fresh trail
 }
 
 }  // namespace engine

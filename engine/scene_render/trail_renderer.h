@@ -8,19 +8,19 @@
 #include <glm/vec4.hpp>
 
 #include "engine/component.h"
-#include "engine/scene_render/component_registry.h"
+#include "engine/scene_render/gathered_component.h"
 
 namespace engine {
 
 template <class> class ComponentFields;
 
-class TrailRenderer : public ComponentOf<TrailRenderer> {
+class TrailRenderer : public GatheredComponent<TrailRenderer> {
 public:
     TrailRenderer() = default;
     // A copy starts without points (the original's ribbon stays where it
     // was drawn) and outside the renderer's list; the fields come from the
     // declared list.
-    TrailRenderer(const TrailRenderer& other) : ComponentOf<TrailRenderer>(other) {}
+    TrailRenderer(const TrailRenderer& other) : GatheredComponent<TrailRenderer>(other) {}
 
     float time = 0.3f;  // seconds a point lives
     float width = 0.1f;
@@ -40,16 +40,14 @@ public:
     // The render gather system calls it each frame.
     void simulate(float dt);
 
+    void onDisable() override;
+
     // Authored: time, width, color, minVertexDistance, emitting.
     static void describeFields(ComponentFields<TrailRenderer>& f);
 
-    void onEnable() override;
-    void onDisable() override;
 
 private:
-    template <class> friend class EnabledComponents;
     std::vector<Point> points_;  // oldest first
-    std::int32_t registrySlot_ = -1;
 };
 
 }  // namespace engine
