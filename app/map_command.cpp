@@ -6,11 +6,13 @@
 #include "engine/authored_tree.h"
 #include "engine/engine.h"
 #include "engine/template_library.h"
+#include "game/composition/component_types.h"
 #include "game/core/authored/scene_files.h"
 #include "game/core/world_table.h"
 
 int runMap(const AppOptions& options) {
     const auto folder = findAssetFolder(options.assetDir);
+    registerGameComponentTypes();
     DataCheckReport report;
     const AuthoredContent content = readAuthoredContent(folder, report);
     if (!report.ok()) {

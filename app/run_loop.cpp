@@ -18,6 +18,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 #include "engine/physics/physics_system.h"
+#include "game/composition/game_data_check.h"
 #include "game/services/feedback_devices.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
@@ -25,7 +26,8 @@
 #include "engine/random.h"
 #include "engine/static_reset.h"
 #include "game/core/data/game_database.h"
-#include "game/core/game_scenes.h"
+#include "app/demo/start_up_showcase.h"
+#include "game/composition/game_scenes.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ HeadlessRun runHeadless(const AppOptions& options) {
 
 bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
     try {
-        registerGameScenes(engine, findAssetFolder(options.assetDir), /*withStartUpShowcase=*/true);
+        registerGameScenes(engine, findAssetFolder(options.assetDir), addStartUpShowcase);
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The scene files are broken:\n%s", error.what());

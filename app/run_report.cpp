@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "game/core/enums.h"
 #include "game/core/game_manager.h"
-#include "game/combat/combat_events.h"
+#include "game/core/combat_events.h"
 #include "game/combat/health_manager.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"

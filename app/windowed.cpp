@@ -17,7 +17,7 @@
 #include "app/run_loop.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
 #include "engine/ui/input.h"

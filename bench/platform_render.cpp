@@ -10,7 +10,7 @@
 
 #include "platform/gl/gl_api.h"
 #include "platform/render/renderer.h"
-#include "platform/render_demo.h"
+#include "tools/render_demo/render_demo.h"
 #include "platform/window.h"
 
 namespace {

@@ -15,7 +15,8 @@
 #include "engine/static_reset.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/game_scenes.h"
+#include "app/demo/start_up_showcase.h"
+#include "game/composition/game_scenes.h"
 #include "game/services/audio_services_setup.h"
 #include "game/services/feedback_devices.h"
 #include "game/services/sound_bank.h"
@@ -70,7 +71,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         FeedbackDevices::installAudio(platform::openAudioOutput(&FeedbackDevices::realClock, nullptr));
         engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(*run->engine);
         gather.setBuildsFrames(true);
-        registerGameScenes(*run->engine, defaultAssetFolder(), /*withStartUpShowcase=*/true);
+        registerGameScenes(*run->engine, defaultAssetFolder(), addStartUpShowcase);
         createAudioManager(*run->engine, audioSetupFrom(sounds.get()));
         createVibrationManager(*run->engine);
         run->engine->scenes().loadScene(0);

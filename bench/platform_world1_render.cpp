@@ -22,7 +22,7 @@
 #include "engine/static_reset.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/services/audio_services_setup.h"
 #include "game/services/feedback_devices.h"

@@ -13,6 +13,7 @@
 #include "engine/frame_system.h"
 #include "engine/game_object.h"
 #include "engine/routine_scheduler.h"
+#include "engine/scene_links.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 
@@ -104,6 +105,9 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     SceneManager& scenes() { return scenes_; }
+    // Interfaces components provide for others to find (scene_links.h).
+    SceneLinks& links() { return links_; }
+    const SceneLinks& links() const { return links_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     // A task with no owner (lives until it ends, is cancelled or the Engine goes).
@@ -195,6 +199,7 @@ private:
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     SceneManager scenes_;
+    SceneLinks links_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 
     std::vector<ObjectSlot> objects_;

@@ -8,7 +8,8 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "game/world/world_controller.h"
+#include "engine/scene_links.h"
+#include "game/core/links/world_link.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void CameraFollow::describeFields(engine::ComponentFields<CameraFollow>& f) {
 
 void CameraFollow::awake() {
     if (!instance) instance = this;
+    engine().links().add<FollowCameraLink>(*this);
     if (!cam) cam = getComponent<engine::CameraComponent>();
     startPosZ = transform().position().z;
     followSpeed = followSpeedNormal;
@@ -67,6 +69,7 @@ void CameraFollow::awake() {
 }
 
 void CameraFollow::onDestroy() {
+    engine().links().remove<FollowCameraLink>(*this);
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -78,8 +81,8 @@ engine::Routine CameraFollow::FollowHeroAtEndOfFrame() {
 }
 
 engine::GameObject* CameraFollow::Hero() const {
-    const WorldController* world = WorldController::GetInstance();
-    return world ? world->player.get() : nullptr;
+    const WorldLink* world = engine::findLink<WorldLink>();
+    return world ? world->GetPlayer() : nullptr;
 }
 
 glm::vec3 CameraFollow::FollowPosition(const engine::GameObject& target) const {

@@ -23,7 +23,7 @@
 #include "engine/static_handle.h"
 #include "engine/tween/tween_handle.h"
 #include "engine/scene_render/camera_component.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 
 inline constexpr const char* kCameraShakeId = "Camera_Shake";
 inline constexpr const char* kTempZoomId = "TempZoom";

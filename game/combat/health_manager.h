@@ -15,7 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/routine.h"
-#include "game/combat/damageable.h"
+#include "game/core/damageable.h"
 
 class AnimationController;
 class MovementController;

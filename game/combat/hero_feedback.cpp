@@ -1,6 +1,6 @@
 #include "game/combat/hero_feedback.h"
 
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 #include "game/services/audio_manager.h"
 #include "game/services/vibration_manager.h"
 
@@ -25,6 +25,6 @@ void HapticMedium() {
     if (VibrationManager* v = VibrationManager::GetInstance()) v->PlayHapticMedium();
 }
 void CameraShake(float duration, float strength, int vibrato, float randomness) {
-    if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->Shake(duration, strength, vibrato, randomness);
+    if (FollowCameraLink* camera = engine::findLink<FollowCameraLink>()) camera->Shake(duration, strength, vibrato, randomness);
 }
 }  // namespace hero_feedback

@@ -4,7 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/scene_render/camera_component.h"
 #include "game/combat/combat_pool.h"
-#include "game/combat/damageable.h"
+#include "game/core/damageable.h"
 #include "game/world/area_controller.h"
 #include "game/world/world_controller.h"
 

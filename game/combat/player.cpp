@@ -17,15 +17,15 @@
 #include "game/combat/hero_feedback.h"
 #include "game/combat/item.h"
 #include "game/combat/movement_controller.h"
-#include "game/combat/pad_payment.h"
-#include "game/combat/payment_flights.h"
+#include "game/world/pad_payment.h"
+#include "game/world/payment_flights.h"
 #include "game/combat/player_trigger_interaction.h"
 #include "game/combat/shoot_controller.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/core/live_progress.h"
-#include "game/tutorials/tutorial_manager_link.h"
+#include "game/core/links/tutorial_link.h"
 #include "game/world/building.h"
 #include "game/world/building_area.h"
 #include "game/world/drop_area_trigger.h"
@@ -41,7 +41,7 @@ struct TutorialState {
     std::int32_t step = 0;
 };
 TutorialState Tutorial() {
-    const TutorialManagerLink* t = FindWorldLink<TutorialManagerLink>();
+    const TutorialManagerLink* t = engine::findLink<TutorialManagerLink>();
     if (!t || t->IsTutorialFinished()) return {};
     return {true, t->GetCurrentTutorialId()};
 }
@@ -64,6 +64,7 @@ const ::PlayerDataSO* Player::PlayerDataSO() const {
 }
 
 void Player::awake() {
+    engine().links().add<PlayerLink>(*this);
     healthManager = getComponent<HealthManager>();
     movementController = getComponent<MovementController>();
     if (!shootController.get()) shootController = getComponent<ShootController>();
@@ -74,6 +75,8 @@ void Player::awake() {
         field->setShown(false);
     }
 }
+
+void Player::onDestroy() { engine().links().remove<PlayerLink>(*this); }
 
 void Player::start() {
     if (const ::PlayerDataSO* data = PlayerDataSO()) {
@@ -296,7 +299,7 @@ void Player::DropItemCollect(Item& item, std::int32_t collectibleAmount) {
 
 // ---- force field ------------------------------------------------------
 
-ForceFieldTimerLink* Player::Timer() const { return FindWorldLink<ForceFieldTimerLink>(); }
+ForceFieldTimerLink* Player::Timer() const { return engine::findLink<ForceFieldTimerLink>(); }
 
 void Player::ShowForceField() {
     hero_feedback::Sfx(Sound::ForceField);

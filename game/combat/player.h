@@ -24,8 +24,8 @@
 #include "engine/routine.h"
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/tween/tween_handle.h"
-#include "game/combat/damageable.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/damageable.h"
+#include "game/core/links/hero_links.h"
 #include "game/core/authored/authored_types.h"
 #include "game/core/data/data_records.h"
 
@@ -82,6 +82,7 @@ public:
     static inline engine::Event<> OnPlayerSpawnCall;
 
     void awake() override;
+    void onDestroy() override;
     void start() override;
     void update() override;
     void visitHandles(engine::HandleVisitor& v) override;

@@ -19,7 +19,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/physics/collider.h"
-#include "game/combat/damageable.h"
+#include "game/core/damageable.h"
 
 class Projectile : public engine::ComponentOf<Projectile>, public IProjectile {
 public:

@@ -11,17 +11,17 @@
 #include "engine/template_library.h"
 #include "game/combat/animation_controller.h"
 #include "game/combat/player.h"
-#include "game/combat/combat_events.h"
+#include "game/core/combat_events.h"
 #include "game/combat/combat_pool.h"
-#include "game/combat/damageable.h"
+#include "game/core/damageable.h"
 #include "game/combat/game_layers.h"
 #include "game/combat/hero_feedback.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/projectile.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/core/live_progress.h"
 #include "game/core/statics.h"
-#include "game/tutorials/tutorial_manager_link.h"
+#include "game/core/links/tutorial_link.h"
 #include "game/world/world_controller.h"
 
 namespace {
@@ -334,7 +334,7 @@ void PlayerRangeTriggerInteraction::onTriggerEnter(engine::Collider& other) {
     if (!shooter) return;
     engine::GameObject& o = other.gameObject();
     if (o.getComponentInParent<IEnemyBase>(true)) {
-        if (TutorialManagerLink* t = FindWorldLink<TutorialManagerLink>();
+        if (TutorialManagerLink* t = engine::findLink<TutorialManagerLink>();
             t && !t->IsTutorialFinished() && t->GetCurrentTutorialId() == enemyBaseTutId)
             t->StartCurrentStepDelayed(0.0f);
         shooter->OnEnemyEntered(o, true);

@@ -10,7 +10,7 @@
 #include "game/core/saturating_math.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/ui_refresh.h"
-#include "game/services/mobile_notification_controller.h"
+#include "game/core/mobile_notification_controller.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ void GameManager::awake() {
         return;
     }
     instance = this;
+    engine().links().add<IGameManager>(*this);
     engine().markPersistent(gameObject());
     LoadSavedData();
     engine().time().setTargetFrameRate(kTargetFrameRate);
@@ -60,6 +61,7 @@ void GameManager::onDisable() {
 }
 
 void GameManager::onDestroy() {
+    engine().links().remove<IGameManager>(*this);
     if (instance.get() == this) instance = nullptr;
 }
 

@@ -17,7 +17,7 @@
 #include "game/core/data/data_records.h"
 #include "game/core/enums.h"
 #include "game/core/world_table.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/core/save/save_records.h"
 
 class MobileNotificationController;

@@ -7,8 +7,8 @@
 #include "game/core/chest_slots.h"
 #include "game/core/game_manager.h"
 #include "game/core/save/save_load_manager.h"
-#include "game/services/analytics_event_call.h"
-#include "game/services/mobile_notification_controller.h"
+#include "game/core/analytics_event_call.h"
+#include "game/core/mobile_notification_controller.h"
 
 namespace {
 

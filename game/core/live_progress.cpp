@@ -1,6 +1,6 @@
 #include "game/core/live_progress.h"
 
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 
 namespace {
 // A new player's progress, for runs without a game manager.

@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/world/kdr_utility.h"
 
 namespace {
@@ -61,6 +61,7 @@ engine::Text& counter(engine::Engine& engine, GameObject& root, const char* name
 }  // namespace
 
 void HeroHud::awake() {
+    engine().links().add<ForceFieldTimerLink>(*this);
     engine::Engine& e = engine();
     GameObject& root = gameObject();
     if (!root.getComponent<engine::RectTransform>()) root.addComponent<engine::RectTransform>();
@@ -98,6 +99,8 @@ void HeroHud::awake() {
     stickArea.baseImage = base;
     stickArea.knobImage = knob;
 }
+
+void HeroHud::onDestroy() { engine().links().remove<ForceFieldTimerLink>(*this); }
 
 void HeroHud::update() {
     if (IGameManager* gm = GameManagerLink::Get()) {
@@ -139,4 +142,8 @@ void HeroHud::HideForceFieldTimer() {
 bool HeroHud::TimerShown() const {
     const engine::GameObject* t = timerRoot.get();
     return t && t->activeSelf();
+}
+
+void HeroHud::describeFields(engine::ComponentFields<HeroHud>& f) {
+    f.field("joystick", &HeroHud::joystick);
 }

@@ -27,6 +27,7 @@ public:
     float penaltyFlash = 0.0f;
 
     void awake() override;
+    void onDestroy() override;
     void update() override;
     void visitHandles(engine::HandleVisitor& v) override {
         engine::visitAll(v, joystick, timerRoot, timerFill, timerText, coinText, tokenText);

@@ -6,7 +6,7 @@
 #include "engine/scene_render/mesh_renderer.h"
 #include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 #include "game/world/area_controller.h"
 #include "game/world/building_area.h"
 #include "game/world/generator.h"
@@ -203,9 +203,9 @@ void Area::OnEnemyBaseDestroyedBehavior(std::int32_t id) {
 void Area::CheckStatus() {
     if (!IsCurrentLockedArea()) return;
     if (destroyedEnemyBaseCount != static_cast<std::int32_t>(enemyBases.size())) return;
-    if (WaveManagerLink* waves = FindWorldLink<WaveManagerLink>()) waves->StopWaves();
+    if (WaveManagerLink* waves = engine::findLink<WaveManagerLink>()) waves->StopWaves();
     destroyedEnemyBaseCount = 0;
-    if (PlayerLink* hero = FindWorldLink<PlayerLink>()) {
+    if (PlayerLink* hero = engine::findLink<PlayerLink>()) {
         hero->SetSafe(true);
         hero->OnToxicAreaExit();
         hero->HideHealthBar();

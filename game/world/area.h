@@ -10,8 +10,8 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
-#include "game/enemies/world_enemy_links.h"
-#include "game/world/world_links.h"
+#include "game/core/links/enemy_links.h"
+#include "game/core/links/world_part_links.h"
 
 class BuildingArea;
 class Generator;

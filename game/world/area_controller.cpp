@@ -9,10 +9,10 @@
 #include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/core/data/data_records.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
-#include "game/services/world_service_links.h"
-#include "game/ui/world_hud_links.h"
+#include "game/core/links/analytics_link.h"
+#include "game/core/links/hud_links.h"
 #include "game/world/area.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
@@ -139,7 +139,7 @@ void AreaController::UpdateVisibility(std::int32_t c) {
 
 void AreaController::UnlockNextLockedArea() {
     if (Area* current = GetCurrentUnlockedArea()) current->HideTurrets();
-    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+    if (AnalyticsLink* analytics = engine::findLink<AnalyticsLink>()) {
         if (IGameManager* gm = GameManagerLink::Get())
             analytics->Checkpoint(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
     }
@@ -159,7 +159,7 @@ void AreaController::UnlockNextLockedArea() {
         // far; its ground and pads must be there before the hero walks in.
         UpdateVisibility(lastUnlockedAreaId);
     }
-    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(false);
+    if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(false);
     if (Area* locked = GetCurrentLockArea()) {
         if (BuildingArea* pad = locked->GetAttackArea()) {
             pad->gameObject().setActive(true);
@@ -181,7 +181,7 @@ void AreaController::FinishUnlock() {
     const std::int32_t cap = RadiationTokenCap(LastUnlockedAreaId());
     std::int32_t live = 0;
     const std::int32_t kept = KeepRadiationTokens(cap, &live);
-    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->AdvanceAreaProgress();
+    if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->AdvanceAreaProgress();
     if (VictoryPopupLink* popup = victoryPopup.get()) {
         popup->SetRadiationTokens(live, kept, cap);
         popup->ShowVictory();
@@ -190,10 +190,10 @@ void AreaController::FinishUnlock() {
 
 void AreaController::CompleteWorld() {
     if (isWorldComplete) return;
-    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+    if (AnalyticsLink* analytics = engine::findLink<AnalyticsLink>()) {
         if (IGameManager* gm = GameManagerLink::Get()) analytics->LevelComplete(gm->GetPlayerData().currentWorldId);
     }
-    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->AdvanceAreaProgress();
+    if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->AdvanceAreaProgress();
     isWorldComplete = true;
     SetLastUnlockedAreaId(0);
     MovePlayerBase();
@@ -218,11 +218,11 @@ std::int32_t AreaController::KeepRadiationTokens(std::int32_t cap, std::int32_t*
 void AreaController::OnAttackStarted() {
     AudioManager::CallPlaySFX(Sound::LaserGateRemove);
     if (Area* current = GetCurrentUnlockedArea()) current->DisableLaserGuard();
-    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(true);
+    if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(true);
 }
 
 void AreaController::MovePlayerBase() {
-    if (PlayerLink* hero = FindWorldLink<PlayerLink>()) hero->OnToxicAreaExit();
+    if (PlayerLink* hero = engine::findLink<PlayerLink>()) hero->OnToxicAreaExit();
     if (PlayerBaseLink* payload = playerBase.get()) payload->MoveToSplineValue(splineValue);
 }
 
@@ -234,7 +234,7 @@ void AreaController::OnMotherBaseShot() {
                 if (AreaController* c2 = self.get()) c2->startRoutine(c2->MotherBaseExplosion());
             }, engine::TimeKind::Real);
     };
-    FollowCameraLink* camera = FindWorldLink<FollowCameraLink>();
+    FollowCameraLink* camera = engine::findLink<FollowCameraLink>();
     engine::GameObject* target = motherBaseFollow.get();
     if (camera && target) camera->FocusPermanent(*target, startExplosion);
     else startExplosion();
@@ -243,11 +243,11 @@ void AreaController::OnMotherBaseShot() {
 engine::Routine AreaController::MotherBaseExplosion() {
     for (auto& blast : blastParticles) {
         if (engine::GameObject* effect = blast.get()) effect->setActive(true);
-        if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->Shake(0.1f, 0.7f, 5, 90.0f);
+        if (FollowCameraLink* camera = engine::findLink<FollowCameraLink>()) camera->Shake(0.1f, 0.7f, 5, 90.0f);
         AudioManager::CallPlaySFX(Sound::EnemyBaseDestroy);
         co_await engine::WaitSeconds{kBlastInterval};
     }
-    if (WorldHudLink* hud = FindWorldLink<WorldHudLink>()) hud->FillAreaProgress();
+    if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->FillAreaProgress();
     after(kMotherBaseHideDelay, [base = motherBase] {
         if (engine::GameObject* o = base.get()) o->setActive(false);
     }, engine::TimeKind::Real);

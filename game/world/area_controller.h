@@ -10,8 +10,8 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/static_handle.h"
-#include "game/combat/world_hero_links.h"
-#include "game/screens/victory_popup_link.h"
+#include "game/core/links/hero_links.h"
+#include "game/core/links/victory_popup_link.h"
 
 class Area;
 

@@ -7,8 +7,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "game/tutorials/tutorial_manager_link.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/tutorial_link.h"
+#include "game/core/links/hero_links.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
@@ -105,14 +105,14 @@ void BuildingArea::StopWaitTimer() {
 void BuildingArea::StartFight() {
     AreaController* areas = AreaController::GetInstance();
     if (areas) areas->OnAttackStarted();
-    const TutorialManagerLink* tutorial = FindWorldLink<TutorialManagerLink>();
+    const TutorialManagerLink* tutorial = engine::findLink<TutorialManagerLink>();
     const bool tutorialDone = !tutorial || tutorial->IsTutorialFinished();
     if (tutorialDone || tutorial->GetCurrentTutorialId() > 4) {
         if (WorldController* world = WorldController::GetInstance()) world->ShowEnemyBase();
     }
     if (tutorial && !tutorial->IsTutorialFinished() && tutorial->GetCurrentTutorialId() == 6 && areas) {
         const Area* current = areas->GetCurrentUnlockedArea();
-        if (current && current->ID() == 2) FindWorldLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
+        if (current && current->ID() == 2) engine::findLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
     }
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBGMFight();
     switchedOn = false;  // spent: the fight it starts is not started again
@@ -206,7 +206,7 @@ void BuildingArea::TurnAreaOn() {
 void BuildingArea::TurnAreaOff() {
     switchedOn = false;
     // The hero stops paying into a pad that goes away.
-    if (PlayerLink* hero = FindWorldLink<PlayerLink>()) hero->OnPadTurnedOff(gameObject());
+    if (PlayerLink* hero = engine::findLink<PlayerLink>()) hero->OnPadTurnedOff(gameObject());
     engine::TweenManager& tweens = engine::TweenSystem::of(engine());
     tweens.killTarget(gameObject().id());
     engine::tweenScale(tweens, transform(), 0.0f, kTurnSeconds)

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/handle.h"
-#include "game/combat/required_item.h"
+#include "game/world/required_item.h"
 #include "game/core/enums.h"
 
 struct BuildingData {

@@ -3,7 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 #include "game/world/building.h"
 #include "game/world/building_area.h"
 

@@ -9,10 +9,11 @@
 #include "game/core/enums.h"
 #include "game/world/pad_visuals.h"
 
-class BuildingArea;
-class ItemDropperLink;
+#include "game/core/links/hero_links.h"
 
-class DropAreaTrigger : public engine::ComponentOf<DropAreaTrigger> {
+class BuildingArea;
+
+class DropAreaTrigger : public engine::ComponentOf<DropAreaTrigger>, public DropZoneLink {
 public:
     engine::Handle<BuildingArea> buildingArea;
     engine::Handle<WorldLabel> amountText;
@@ -38,12 +39,12 @@ public:
     void OnDropperEnter(ItemDropperLink& dropper);
     void OnDropperExit(ItemDropperLink& dropper);
 
-    ITEM_TYPE GetRequiredSource() const { return requiredSource; }
-    void SetAmountTxt(std::string txt);
-    void ShowMaxIcon();
-    void HideMaxIcon();
-    engine::GameObject* GetStackTransform() const { return stackTransform.get(); }
-    std::int32_t GetStackMaxCells() const { return stackMaxCells; }
+    ITEM_TYPE GetRequiredSource() const override { return requiredSource; }
+    void SetAmountTxt(std::string txt) override;
+    void ShowMaxIcon() override;
+    void HideMaxIcon() override;
+    engine::GameObject* GetStackTransform() const override { return stackTransform.get(); }
+    std::int32_t GetStackMaxCells() const override { return stackMaxCells; }
 
 private:
     bool BuildingIsLocked() const;

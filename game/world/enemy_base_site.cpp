@@ -1,6 +1,6 @@
 #include "game/world/enemy_base_site.h"
 
-#include "game/combat/combat_events.h"
+#include "game/core/combat_events.h"
 #include "game/world/area.h"
 
 bool EnemyBaseSite::TakeDamage(float damage) {

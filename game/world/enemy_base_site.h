@@ -5,9 +5,9 @@
 // spawning are the enemy base's own and come with it.
 #include "engine/authored_fields.h"
 #include "engine/game_object.h"
-#include "game/combat/damageable.h"
+#include "game/core/damageable.h"
 #include "game/core/authored/authored_types.h"
-#include "game/enemies/world_enemy_links.h"
+#include "game/core/links/enemy_links.h"
 #include "game/world/building.h"
 
 // Until the enemy bases' own fight comes, a site takes hits through the

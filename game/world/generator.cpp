@@ -8,7 +8,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "game/core/link_lookup.h"
+#include "engine/scene_links.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
 #include "game/services/audio_manager.h"

@@ -5,7 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
-#include "game/world/world_links.h"
+#include "game/core/links/world_part_links.h"
 
 class NavigationController : public engine::ComponentOf<NavigationController>, public NavigationControllerLink {
 public:

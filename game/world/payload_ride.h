@@ -11,7 +11,7 @@
 #include "engine/spline_track.h"
 #include "engine/spline_track_component.h"
 #include "engine/tween/tween_handle.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 
 class PayloadRide : public engine::ComponentOf<PayloadRide>, public PlayerBaseLink {
 public:

@@ -7,12 +7,12 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/template_library.h"
-#include "game/combat/world_hero_links.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/hero_links.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
-#include "game/enemies/world_enemy_links.h"
-#include "game/services/world_service_links.h"
-#include "game/tutorials/tutorial_manager_link.h"
+#include "game/core/links/enemy_links.h"
+#include "game/core/links/analytics_link.h"
+#include "game/core/links/tutorial_link.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
@@ -43,6 +43,7 @@ BuildingStateData WorldController::DefaultStateOf(const Building& building) {
 
 void WorldController::awake() {
     instance = this;
+    engine().links().add<WorldLink>(*this);
     LoadBuildingStates();
 }
 
@@ -90,6 +91,7 @@ void WorldController::LoadBuildingStates() {
 }
 
 void WorldController::onDestroy() {
+    engine().links().remove<WorldLink>(*this);
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -123,13 +125,13 @@ void WorldController::start() { startRoutine(StartRoutine()); }
 engine::Routine WorldController::StartRoutine() {
     SpawnPlayer();
     if (AudioManager* audio = AudioManager::GetInstance()) audio->OnWorldStart();
-    if (AnalyticsLink* analytics = FindWorldLink<AnalyticsLink>()) {
+    if (AnalyticsLink* analytics = engine::findLink<AnalyticsLink>()) {
         if (IGameManager* gm = GameManagerLink::Get())
             analytics->LevelStart(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
     }
     co_await engine::EndOfFrame{};
     after(kTurretPoolDelay, [this] { CreateTurretSpawnPool(); });
-    const TutorialManagerLink* tutorial = FindWorldLink<TutorialManagerLink>();
+    const TutorialManagerLink* tutorial = engine::findLink<TutorialManagerLink>();
     IGameManager* gm = GameManagerLink::Get();
     const std::int32_t currentWorld = gm ? gm->GetPlayerData().currentWorldId : worldId;
     if (currentWorld == 1 && tutorial && !tutorial->IsTutorialFinished() && tutorial->GetCurrentTutorialId() < 5)
@@ -150,8 +152,8 @@ void WorldController::SpawnPlayer() {
     if (PlayerLink* link = hero.getComponent<PlayerLink>()) {
         link->SetJoystick(sceneJoystick.get());
     }
-    if (WaveManagerLink* waves = FindWorldLink<WaveManagerLink>()) waves->RegisterPlayer(hero);
-    if (FollowCameraLink* camera = FindWorldLink<FollowCameraLink>()) camera->FollowAndSnap(hero);
+    if (WaveManagerLink* waves = engine::findLink<WaveManagerLink>()) waves->RegisterPlayer(hero);
+    if (FollowCameraLink* camera = engine::findLink<FollowCameraLink>()) camera->FollowAndSnap(hero);
 }
 
 void WorldController::RespawnPlayer() {

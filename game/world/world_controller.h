@@ -13,11 +13,12 @@
 #include "engine/static_handle.h"
 #include "game/core/data/data_records.h"
 #include "game/core/save/save_records.h"
-#include "game/world/world_links.h"
+#include "game/core/links/world_link.h"
+#include "game/core/links/world_part_links.h"
 
 class Building;
 
-class WorldController : public engine::ComponentOf<WorldController> {
+class WorldController : public engine::ComponentOf<WorldController>, public WorldLink {
 public:
     static inline engine::StaticHandle<WorldController> instance;
     // Authored.
@@ -38,6 +39,7 @@ public:
     engine::Random random{engine::makeObjectRandom()};
 
     static WorldController* GetInstance() { return instance.get(); }
+    engine::GameObject* GetPlayer() const override { return player.get(); }
 
     void awake() override;
     void start() override;

@@ -8,7 +8,7 @@
 #include "engine/path_component.h"
 #include "engine/physics/collider.h"
 #include "engine/spline_track_component.h"
-#include "game/enemies/world_enemy_links.h"
+#include "game/core/links/enemy_links.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building_area.h"

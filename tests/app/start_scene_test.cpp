@@ -17,10 +17,11 @@
 #include "engine/haptics/recording_haptics.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/static_reset.h"
-#include "game/core/game_scenes.h"
+#include "app/demo/start_up_showcase.h"
+#include "game/composition/game_scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
-#include "game/core/test_scene_components.h"
+#include "app/demo/test_scene_components.h"
 #include "game/services/audio_services_setup.h"
 #include "game/services/feedback_devices.h"
 
@@ -35,7 +36,7 @@ protected:
         input.windowSize = {1280, 720};
         audio = &FeedbackDevices::installRecordingAudio();
         haptics = &FeedbackDevices::installRecordingHaptics();
-        registerGameScenes(engine, defaultAssetFolder(), /*withStartUpShowcase=*/true);
+        registerGameScenes(engine, defaultAssetFolder(), addStartUpShowcase);
         AudioManagerSetup sounds;
         sounds.fightTrack = clip("FightTest", 0.5);
         sounds.ambientTrack = clip("AmbientTest", 0.5);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_frame.h"
-#include "platform/render_demo.h"
+#include "tools/render_demo/render_demo.h"
 #include "platform/gl_fixture.h"
 
 #include "platform/process_memory.h"

@@ -4,7 +4,7 @@
 
 #include "gl_fixture.h"
 #include "platform/gl/gl_api.h"
-#include "platform/render_demo.h"
+#include "tools/render_demo/render_demo.h"
 
 namespace {
 

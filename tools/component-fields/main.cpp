@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/authored_fields.h"
+#include "game/composition/component_types.h"
 #include "game/core/authored/authored_types.h"
 
 namespace {

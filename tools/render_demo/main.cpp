@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/render_demo.h"
+#include "tools/render_demo/render_demo.h"
 
 int main(int argc, char** argv) {
     platform::DemoRunOptions options;

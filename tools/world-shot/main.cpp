@@ -14,7 +14,7 @@
 #include "engine/scene_render/screen.h"
 #include "engine/static_reset.h"
 #include "game/combat/camera_follow.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/world_table.h"
 #include "game/world/area.h"

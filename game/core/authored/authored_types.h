@@ -26,10 +26,6 @@ template <> struct engine::AssetKindName<SkillTreeData> { static constexpr std::
 template <> struct engine::AssetKindName<PlayerDataSO> { static constexpr std::string_view name = "PlayerDataSO"; };
 template <> struct engine::AssetKindName<PayloadData> { static constexpr std::string_view name = "PayloadData"; };
 
-// Every enumeration of enums.h and every component type of the game (and the
-// engine's own) in the process-wide registry; safe to call again.
-void registerGameComponentTypes();
-
 // Asset ids answered from the database, clip names from the game's sounds.
 // Sprites and materials have no catalogue yet: every name is accepted.
 class GameNameResolver : public engine::AuthoredNameResolver {

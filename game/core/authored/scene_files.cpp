@@ -40,7 +40,6 @@ void addProblems(DataCheckReport& report, const std::vector<engine::AuthoredProb
 
 AuthoredContent readAuthoredContent(const std::filesystem::path& assetDir, DataCheckReport& report,
                                     const engine::AuthoredNameResolver* names) {
-    registerGameComponentTypes();
     AuthoredContent content;
 
     std::vector<std::pair<std::string, Json>> templateDocs;
@@ -116,17 +115,5 @@ DataCheckReport checkAuthoredContent(const std::filesystem::path& assetDir, cons
     DataCheckReport report;
     const AuthoredContent content = readAuthoredContent(assetDir, report, names);
     checkAuthoredTrees(content, report);
-    return report;
-}
-
-DataCheckReport checkGameData(const std::filesystem::path& assetDir) {
-    GameDataLoadResult data = loadGameData(assetDir);
-    // With the database built, the asset ids named in the scene files are
-    // checked against it too.
-    const std::shared_ptr<const GameDatabase> database(std::move(data.database));
-    const GameNameResolver names(database);
-    const DataCheckReport authored = checkAuthoredContent(assetDir, database ? &names : nullptr);
-    DataCheckReport report = std::move(data.report);
-    report.problems.insert(report.problems.end(), authored.problems.begin(), authored.problems.end());
     return report;
 }

@@ -16,7 +16,9 @@ struct AuthoredContent {
     std::vector<std::shared_ptr<const SceneFile>> scenes;
 };
 
-// Reads every *.json of both folders in file-name order. Problems of the
+// Reads every *.json of both folders in file-name order. The component types
+// must be registered first (game/composition/component_types.h); an
+// unregistered type reads as an unknown component. Problems of the
 // reading (JSON, unknown component, field or enumeration value, wrong type,
 // unknown template or asset, duplicate template id or build index) go to
 // `report`; `names` checks asset ids and names when given.

@@ -294,4 +294,4 @@ GameDataLoadResult loadGameData(const std::filesystem::path& assetDir) {
     return result;
 }
 
-// checkGameData, which covers the scene and template files too, is in game/core/authored/scene_files.cpp.
+// checkGameData, which covers the scene and template files too, is in game/composition/game_data_check.cpp.

@@ -107,7 +107,6 @@ GameDataLoadResult loadGameData(const DataDocuments& documents, DataCheckReport 
                                 const engine::AnimatorControllerRegistry* controllers = nullptr);
 GameDataLoadResult loadGameData(const std::filesystem::path& assetDir);
 
-// Checks all data under assetDir (the folder holding data/, animation/,
-// templates/ and scenes/) and lists every problem found; what
-// `payload-siege --check-data` runs.
-DataCheckReport checkGameData(const std::filesystem::path& assetDir);
+// checkGameData, the check of everything under an asset folder (scene and
+// template files too), is in game/composition/game_data_check.h: it needs
+// every component type registered.

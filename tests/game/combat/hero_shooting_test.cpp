@@ -1,7 +1,7 @@
 // Targeting, the fire cadence through the shot animation's event, and the
 // four kinds of projectile.
 #include "engine/template_library.h"
-#include "game/combat/combat_events.h"
+#include "game/core/combat_events.h"
 #include "game/combat/projectile.h"
 #include "hero_test_support.h"
 

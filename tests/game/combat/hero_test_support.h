@@ -13,15 +13,15 @@
 #include "engine/static_reset.h"
 #include "engine/template_library.h"
 #include "game/combat/animation_controller.h"
-#include "game/combat/damageable.h"
+#include "game/core/damageable.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/shoot_controller.h"
-#include "game/core/game_manager_link.h"
-#include "game/core/game_scenes.h"
+#include "game/core/links/game_manager_link.h"
+#include "game/composition/game_scenes.h"
 #include "game/core/save/save_records.h"
-#include "game/tutorials/tutorial_manager_link.h"
+#include "game/core/links/tutorial_link.h"
 
 namespace herotest {
 
@@ -54,6 +54,8 @@ class TestTutorial : public engine::ComponentOf<TestTutorial>, public TutorialMa
 public:
     bool finished = false;
     std::int32_t step = 1;
+    void awake() override { engine().links().add<TutorialManagerLink>(*this); }
+    void onDestroy() override { engine().links().remove<TutorialManagerLink>(*this); }
     bool IsTutorialFinished() const override { return finished; }
     std::int32_t GetCurrentTutorialId() const override { return step; }
     void StartCurrentStepDelayed(float) override {}
@@ -65,6 +67,8 @@ public:
     std::int32_t coins = 0;
     std::int32_t tokens = 0;
     int coinSaves = 0;  // UpdateCoinAmount writes the economy file each time
+    void awake() override { engine().links().add<IGameManager>(*this); }
+    void onDestroy() override { engine().links().remove<IGameManager>(*this); }
     PlayerData& GetPlayerData() override { return playerData; }
     void SavePlayerData(const PlayerData& d) override { playerData = d; }
     std::int32_t GetCoinAmount() const override { return coins; }

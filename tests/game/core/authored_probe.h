@@ -6,6 +6,7 @@
 
 #include "engine/authored_fields.h"
 #include "engine/path_component.h"
+#include "game/composition/component_types.h"
 #include "game/core/authored/authored_types.h"
 
 class Probe : public engine::ComponentOf<Probe> {

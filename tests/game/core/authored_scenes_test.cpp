@@ -12,10 +12,11 @@
 #include "engine/spline_track_component.h"
 #include "engine/static_reset.h"
 #include "engine/template_library.h"
+#include "game/composition/game_data_check.h"
 #include "game/core/authored/scene_files.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_manager.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "game/core/save/save_load_manager.h"
 #include "tests/game/core/authored_probe.h"
 

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/static_reset.h"
+#include "game/composition/component_types.h"
 #include "game/core/authored/authored_types.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <gtest/gtest.h>
 
+#include "game/composition/game_data_check.h"
 #include "game/core/data/game_database.h"
 
 namespace {

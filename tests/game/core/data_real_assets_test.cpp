@@ -1,6 +1,7 @@
 // The game's own data must load without a single problem.
 #include <gtest/gtest.h>
 
+#include "game/composition/game_data_check.h"
 #include "game/core/data/game_database.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/analytics.h"
 #include "engine/local_notifications.h"
-#include "game/services/mobile_notification_controller.h"
+#include "game/core/mobile_notification_controller.h"
 #include "game_manager_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "game/services/preference_source.h"
 #include "game_manager_test_support.h"
 

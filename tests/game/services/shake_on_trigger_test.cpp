@@ -10,6 +10,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/static_reset.h"
 #include "engine/tween/tween_system.h"
+#include "game/composition/component_types.h"
 #include "game/core/authored/authored_types.h"
 #include "game/services/shake_on_trigger.h"
 

@@ -9,7 +9,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/static_reset.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 #include "game/world/building_area.h"
 #include "game/world/drop_area_trigger.h"
 
@@ -20,8 +20,8 @@ public:
     ITEM_TYPE holds = ITEM_TYPE::COIN;
     int entered = 0, left = 0;
     bool HoldsItemOf(ITEM_TYPE t) const override { return t == holds; }
-    void OnDropAreaEntered(DropAreaTrigger&) override { ++entered; }
-    void OnDropAreaExit(DropAreaTrigger&) override { ++left; }
+    void OnDropAreaEntered(DropZoneLink&) override { ++entered; }
+    void OnDropAreaExit(DropZoneLink&) override { ++left; }
 };
 
 class PadTriggers : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Pads (wait rings, display by state, paying through them), the laser gate,
 // and the guide arrow's targets.
-#include "game/combat/pad_payment.h"
-#include "game/tutorials/tutorial_manager_link.h"
+#include "game/world/pad_payment.h"
+#include "game/core/links/tutorial_link.h"
 #include "game/world/drop_area_trigger.h"
 #include "world_test_support.h"
 
@@ -23,6 +23,8 @@ class FakeTutorial : public engine::ComponentOf<FakeTutorial>, public TutorialMa
 public:
     bool finished = false;
     std::int32_t step = 0;
+    void awake() override { engine().links().add<TutorialManagerLink>(*this); }
+    void onDestroy() override { engine().links().remove<TutorialManagerLink>(*this); }
     bool IsTutorialFinished() const override { return finished; }
     std::int32_t GetCurrentTutorialId() const override { return step; }
     void StartCurrentStepDelayed(float) override {}
@@ -249,8 +251,8 @@ public:
     ITEM_TYPE holds = ITEM_TYPE::COIN;
     int entered = 0, left = 0;
     bool HoldsItemOf(ITEM_TYPE t) const override { return t == holds; }
-    void OnDropAreaEntered(DropAreaTrigger&) override { ++entered; }
-    void OnDropAreaExit(DropAreaTrigger&) override { ++left; }
+    void OnDropAreaEntered(DropZoneLink&) override { ++entered; }
+    void OnDropAreaExit(DropZoneLink&) override { ++left; }
 };
 
 TEST_F(PadsAndAreasTest, DropTriggerTakesOnlyItsKindAndNothingWhileLocked) {

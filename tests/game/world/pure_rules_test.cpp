@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/combat/payment_flights.h"
+#include "game/world/payment_flights.h"
 #include "game/world/kdr_utility.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/generator.h"

@@ -15,7 +15,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/preferences.h"
 #include "engine/spline_track_component.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/world/building_area.h"
 #include "game/world/enemy_base_site.h"
 #include "game/world/kdr_utility.h"

@@ -11,7 +11,7 @@
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/ring_renderer.h"
 #include "engine/scene_render/world_ui_system.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 #include "game/world/generator.h"
 #include "game/world/navigation_path.h"
 #include "world_test_support.h"

@@ -14,7 +14,8 @@
 #include "engine/preferences.h"
 #include "game/core/data/game_database.h"
 #include "game/core/authored/scene_files.h"
-#include "game/core/game_scenes.h"
+#include "game/composition/component_types.h"
+#include "game/composition/game_scenes.h"
 #include "game/world/enemy_base_site.h"
 #include "game/world/generator.h"
 #include "game/world/toxic_area.h"
@@ -119,6 +120,7 @@ namespace {
 
 // The layout as the map reads it: from the tree built without running it.
 TEST_F(World1Scene, LayoutReadFromTheUnbuiltSceneHasEveryPiece) {
+    registerGameComponentTypes();
     DataCheckReport report;
     const AuthoredContent content = readAuthoredContent(PS_SOURCE_ASSET_DIR, report);
     ASSERT_TRUE(report.ok()) << report.text();

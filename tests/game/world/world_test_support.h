@@ -17,12 +17,12 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/static_reset.h"
-#include "game/combat/world_hero_links.h"
+#include "game/core/links/hero_links.h"
 #include "game/core/data/data_records.h"
-#include "game/core/game_manager_link.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
-#include "game/enemies/world_enemy_links.h"
-#include "game/screens/victory_popup_link.h"
+#include "game/core/links/enemy_links.h"
+#include "game/core/links/victory_popup_link.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
@@ -46,6 +46,8 @@ public:
     int worldCompleteCalls = 0;
     int playerSaves = 0;
 
+    void awake() override { engine().links().add<IGameManager>(*this); }
+    void onDestroy() override { engine().links().remove<IGameManager>(*this); }
     PlayerData& GetPlayerData() override { return playerData; }
     void SavePlayerData(const PlayerData& data) override { playerData = data; ++playerSaves; }
     std::int32_t GetCoinAmount() const override { return coins; }

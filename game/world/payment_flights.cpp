@@ -1,4 +1,4 @@
-#include "game/combat/payment_flights.h"
+#include "game/world/payment_flights.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/core/game_scenes.h"
+#include "game/composition/game_scenes.h"
 
 #include <memory>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 #include "engine/template_library.h"
 #include "game/core/authored/scene_files.h"
 #include "game/core/game_data.h"
-#include "game/core/start_up_showcase.h"
+#include "game/composition/component_types.h"
 #include "game/core/world_table.h"
 
 std::filesystem::path defaultAssetFolder() {
@@ -22,7 +22,8 @@ std::filesystem::path defaultAssetFolder() {
     return std::filesystem::path(PS_SOURCE_ASSET_DIR);
 }
 
-void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir, bool withStartUpShowcase) {
+void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir, SceneAddition addToFirstScene) {
+    registerGameComponentTypes();
     DataCheckReport report;
     // The data first: the files' asset fields are checked against it and
     // resolve to its records while the game runs.
@@ -51,11 +52,11 @@ void registerGameScenes(engine::Engine& engine, const std::filesystem::path& ass
         }
         // The files were checked above with these same templates, so the
         // build finds nothing new to report.
-        const bool showcase = withStartUpShowcase && scene->buildIndex == worlds::kBootstrapScene;
-        engine.scenes().registerScene(scene->buildIndex, scene->name, [scene, showcase](engine::Engine& e) {
+        SceneAddition addition = scene->buildIndex == worlds::kBootstrapScene ? addToFirstScene : SceneAddition{};
+        engine.scenes().registerScene(scene->buildIndex, scene->name, [scene, addition](engine::Engine& e) {
             engine::TreeBuilder builder(e, engine::templates());
             builder.buildScene(scene->objects);
-            if (showcase) addStartUpShowcase(e);
+            if (addition) addition(e);
         });
     }
 }

@@ -4,6 +4,7 @@
 // simply not registered. The templates of <assets>/templates go into
 // engine::templates() at the same time.
 #include <filesystem>
+#include <functional>
 
 namespace engine { class Engine; }
 
@@ -14,8 +15,10 @@ std::filesystem::path defaultAssetFolder();
 // Throws std::runtime_error, with every problem found on its own line
 // (file, JSON path, what is wrong), when a template or scene file is broken;
 // nothing is registered then.
-// With `withStartUpShowcase`, scene 0 also gets the start-up showcase (see
-// start_up_showcase.h) after its authored objects: what the app shows until
-// the loading scene and the menus exist. Tests of the files leave it off.
+// Registers every component type first (component_types.h).
+// `addToFirstScene`, when set, runs after scene 0's authored objects are
+// built: the app adds its start-up showcase (app/demo) there until the
+// loading scene and the menus exist. Tests of the files leave it empty.
+using SceneAddition = std::function<void(engine::Engine&)>;
 void registerGameScenes(engine::Engine& engine, const std::filesystem::path& assetDir = defaultAssetFolder(),
-                        bool withStartUpShowcase = false);
+                        SceneAddition addToFirstScene = {});

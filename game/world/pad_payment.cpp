@@ -1,9 +1,9 @@
-#include "game/combat/pad_payment.h"
+#include "game/world/pad_payment.h"
 
 #include <vector>
 
-#include "game/combat/payment_flights.h"
-#include "game/core/game_manager_link.h"
+#include "game/world/payment_flights.h"
+#include "game/core/links/game_manager_link.h"
 #include "game/world/building_area.h"
 
 const ItemAmounts* PadPaymentTable(const BuildingArea& pad) {

@@ -1,4 +1,4 @@
-#include "game/core/test_scene_components.h"
+#include "app/demo/test_scene_components.h"
 
 #include <algorithm>
 #include <cmath>

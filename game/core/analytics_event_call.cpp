@@ -1,4 +1,4 @@
-#include "game/services/analytics_event_call.h"
+#include "game/core/analytics_event_call.h"
 
 std::optional<engine::AnalyticsEventId> AnalyticsEventCall::CurrencyEvent(
     engine::ResourceFlow flowType, REWARD_TYPE currencyType, std::int32_t flowAmount, std::int32_t finalAmount,

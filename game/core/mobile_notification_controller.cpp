@@ -1,4 +1,4 @@
-#include "game/services/mobile_notification_controller.h"
+#include "game/core/mobile_notification_controller.h"
 
 #include <string>
 

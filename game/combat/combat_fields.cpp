@@ -1,14 +1,11 @@
-#include "game/combat/combat_component_types.h"
-
+// The field lists of the combat types, declared in their classes.
 #include <string>
 #include <vector>
 
 #include "engine/authored_fields.h"
-#include "engine/layers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/combat/animation_controller.h"
-#include "game/combat/game_layers.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/hero_health_bar.h"
 #include "game/combat/item.h"
@@ -18,7 +15,6 @@
 #include "game/combat/pooled_lifetime.h"
 #include "game/combat/projectile.h"
 #include "game/combat/shoot_controller.h"
-#include "game/ui/hero_hud.h"
 
 namespace {
 
@@ -140,31 +136,4 @@ void PlasmaProjectile::describeFields(engine::ComponentFields<PlasmaProjectile>&
 
 void PooledLifetime::describeFields(engine::ComponentFields<PooledLifetime>& f) {
     f.field("seconds", &PooledLifetime::seconds).field("growTo", &PooledLifetime::growTo);
-}
-
-void HeroHud::describeFields(engine::ComponentFields<HeroHud>& f) {
-    f.field("joystick", &HeroHud::joystick);
-}
-
-void registerCombatComponentTypes(engine::ComponentRegistry& registry) {
-    game_layers::Define();
-    engine::registerLayerNames(registry);  // with the game's layers
-    registry.add<Player>("Player");
-    registry.add<MovementController>("MovementController");
-    registry.add<AnimationController>("AnimationController");
-    registry.add<HealthManager>("HealthManager");
-    registry.add<HeroHealthBar>("HeroHealthBar");
-    registry.add<PlayerTriggerInteractionController>("PlayerTriggerInteractionController");
-    registry.add<ShootController>("PlayerShooterController");
-    registry.add<GunController>("GunController");
-    registry.add<Gun>("Gun");
-    registry.add<PlayerAnimEventHandler>("PlayerAnimEventHandler");
-    registry.add<PlayerRangeTriggerInteraction>("PlayerRangeTriggerInteraction");
-    registry.add<Item>("Item");
-    registry.add<Projectile>("Projectile");
-    registry.add<MissileProjectile>("MissileProjectile");
-    registry.add<MortarProjectile>("MortarProjectile");
-    registry.add<PlasmaProjectile>("PlasmaProjectile");
-    registry.add<PooledLifetime>("PooledLifetime");
-    registry.add<HeroHud>("HeroHud");
 }

@@ -2,13 +2,15 @@
 // What the world asks of the hero, the payload and the follow camera. Their
 // components implement these; a world without them runs and does nothing
 // for them.
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include <glm/vec3.hpp>
 
 #include "engine/engine.h"
 #include "game/core/enums.h"
-#include "game/core/link_lookup.h"
+#include "engine/scene_links.h"
 
 // The hero (`Player`).
 class PlayerLink {
@@ -50,13 +52,24 @@ public:
     virtual void Shake(float duration, float strength, int vibrato, float randomness) = 0;
 };
 
-class DropAreaTrigger;
+// A drop zone as the dropper sees it (the world's DropAreaTrigger): what it
+// takes, where the dropped items stack, and its label and "max" icon.
+class DropZoneLink {
+public:
+    virtual ~DropZoneLink() = default;
+    virtual ITEM_TYPE GetRequiredSource() const = 0;
+    virtual engine::GameObject* GetStackTransform() const = 0;
+    virtual std::int32_t GetStackMaxCells() const = 0;
+    virtual void SetAmountTxt(std::string txt) = 0;
+    virtual void ShowMaxIcon() = 0;
+    virtual void HideMaxIcon() = 0;
+};
 
 // Something that drops carried items into drop zones (the hero, carrying items).
 class ItemDropperLink {
 public:
     virtual ~ItemDropperLink() = default;
     virtual bool HoldsItemOf(ITEM_TYPE itemType) const = 0;
-    virtual void OnDropAreaEntered(DropAreaTrigger& trigger) = 0;
-    virtual void OnDropAreaExit(DropAreaTrigger& trigger) = 0;
+    virtual void OnDropAreaEntered(DropZoneLink& zone) = 0;
+    virtual void OnDropAreaExit(DropZoneLink& zone) = 0;
 };

@@ -1,4 +1,4 @@
-#include "game/core/start_up_showcase.h"
+#include "app/demo/start_up_showcase.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,7 +17,7 @@
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/palette.h"
-#include "game/core/test_scene_components.h"
+#include "app/demo/test_scene_components.h"
 
 namespace {
 

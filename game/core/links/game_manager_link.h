@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine.h"
-#include "game/core/link_lookup.h"
-#include "engine/static_handle.h"
+#include "engine/scene_links.h"
 #include "game/core/save/save_records.h"
 
 class IGameManager {
@@ -34,13 +33,6 @@ public:
 
 class GameManagerLink {
 public:
-    // The live game manager (remembered once found), or nullptr.
-    static IGameManager* Get() {
-        if (IGameManager* live = found.get()) return live;
-        found = FindWorldLink<IGameManager>();
-        return found.get();
-    }
-
-private:
-    static inline engine::StaticHandle<IGameManager> found;
+    // The live game manager (it provides IGameManager in its awake), or nullptr.
+    static IGameManager* Get() { return engine::findLink<IGameManager>(); }
 };

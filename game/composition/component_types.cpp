@@ -1,0 +1,105 @@
+#include "game/composition/component_types.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/authored_fields.h"
+#include "engine/layers.h"
+#include "game/combat/animation_controller.h"
+#include "game/combat/camera_follow.h"
+#include "game/combat/game_layers.h"
+#include "game/combat/health_manager.h"
+#include "game/combat/hero_health_bar.h"
+#include "game/combat/item.h"
+#include "game/combat/movement_controller.h"
+#include "game/combat/player.h"
+#include "game/combat/player_trigger_interaction.h"
+#include "game/combat/pooled_lifetime.h"
+#include "game/combat/projectile.h"
+#include "game/combat/shoot_controller.h"
+#include "game/core/authored/authored_types.h"
+#include "game/core/game_manager.h"
+#include "game/core/mobile_notification_controller.h"
+#include "game/services/shake_on_trigger.h"
+#include "game/ui/hero_hud.h"
+#include "game/world/area.h"
+#include "game/world/area_controller.h"
+#include "game/world/building_area.h"
+#include "game/world/drop_area_trigger.h"
+#include "game/world/enemy_base_site.h"
+#include "game/world/generator.h"
+#include "game/world/navigation_controller.h"
+#include "game/world/navigation_path.h"
+#include "game/world/payload_ride.h"
+#include "game/world/toxic_area.h"
+#include "game/world/waypoint_follower.h"
+#include "game/world/world_controller.h"
+
+namespace {
+
+template <class E> void addEnum(engine::ComponentRegistry& registry) {
+    std::vector<std::pair<std::string, std::int64_t>> values;
+    for (std::size_t i = 0; i < EnumInfo<E>::names.size(); ++i) {
+        values.emplace_back(std::string(EnumInfo<E>::names[i]), EnumInfo<E>::first + static_cast<std::int64_t>(i));
+    }
+    registry.addEnum(std::string(EnumInfo<E>::typeName), std::move(values));
+}
+
+template <class... Es> void addEnums(engine::ComponentRegistry& registry) { (addEnum<Es>(registry), ...); }
+
+}  // namespace
+
+void registerGameComponentTypes() {
+    engine::ComponentRegistry& registry = engine::componentRegistry();
+    engine::registerEngineComponentTypes(registry);
+    addEnums<ITEM_TYPE, BUILDING_TYPE, BUILDING_UNLOCK_STATE, BUILDING_AREA_TYPE, VisualStyle, VisualAnimationStyle,
+             TURRET_TYPE, PlayerState, EnemyType, EnemyActionArea, WalkStyle, POWERUP_TYPE, WEAPON_RANK,
+             SKILL_TREE_TYPE, SKILL_TREE_ATTRIBUTE_TYPE, CHEST_TYPE, REWARD_TYPE, NotificationType, SCENES, UI_VIEW,
+             PopUpMenuTypes, ChestPopupState, Sound>(registry);
+    // The game's physics layers, by name, before any field names one.
+    game_layers::Define();
+    engine::registerLayerNames(registry);
+    // Each type's fields are declared in its class (describeFields).
+    // core
+    registry.add<GameManager>("GameManager");
+    registry.add<MobileNotificationController>("MobileNotificationController");
+    // services
+    registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
+    // world
+    registry.add<WorldController>("WorldController");
+    registry.add<AreaController>("AreaController");
+    registry.add<Area>("Area");
+    registry.add<Generator>("Generator");
+    registry.add<EnemyBaseSite>("EnemyBaseSite");
+    registry.add<BuildingArea>("BuildingArea");
+    registry.add<ToxicArea>("ToxicArea");
+    registry.add<DropAreaTrigger>("DropAreaTrigger");
+    registry.add<WaitRing>("WaitRing");
+    registry.add<WorldLabel>("WorldLabel");
+    registry.add<NavigationController>("NavigationController");
+    registry.add<NavigationPath>("NavigationPath");
+    registry.add<WaypointFollower>("WaypointFollower");
+    registry.add<PayloadRide>("PayloadRide");
+    // combat
+    registry.add<Player>("Player");
+    registry.add<MovementController>("MovementController");
+    registry.add<AnimationController>("AnimationController");
+    registry.add<HealthManager>("HealthManager");
+    registry.add<HeroHealthBar>("HeroHealthBar");
+    registry.add<PlayerTriggerInteractionController>("PlayerTriggerInteractionController");
+    registry.add<ShootController>("PlayerShooterController");
+    registry.add<GunController>("GunController");
+    registry.add<Gun>("Gun");
+    registry.add<PlayerAnimEventHandler>("PlayerAnimEventHandler");
+    registry.add<PlayerRangeTriggerInteraction>("PlayerRangeTriggerInteraction");
+    registry.add<Item>("Item");
+    registry.add<Projectile>("Projectile");
+    registry.add<MissileProjectile>("MissileProjectile");
+    registry.add<MortarProjectile>("MortarProjectile");
+    registry.add<PlasmaProjectile>("PlasmaProjectile");
+    registry.add<PooledLifetime>("PooledLifetime");
+    registry.add<CameraFollow>("CameraFollow");
+    // ui
+    registry.add<HeroHud>("HeroHud");
+}

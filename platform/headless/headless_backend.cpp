@@ -1,2 +1,0 @@
-// Placeholder translation unit until the headless backend lands.
-namespace platform {}
