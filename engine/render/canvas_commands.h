@@ -90,9 +90,31 @@ struct CanvasList {
     void panel(const CanvasPanel& p) { commands.emplace_back(p); }
     void image(const CanvasImage& i) { commands.emplace_back(i); }
     void text(const CanvasText& t) { commands.emplace_back(t); }
+    // A new text command with default fields to fill in place. Its string
+    // keeps a buffer from a text cleared earlier, so a list rebuilt every
+    // frame stops allocating once warm (text(t) copies t's string anew).
+    CanvasText& addText() {
+        CanvasText& t = std::get<CanvasText>(commands.emplace_back(std::in_place_type<CanvasText>));
+        if (!spareStrings_.empty()) {
+            t.text = std::move(spareStrings_.back());
+            spareStrings_.pop_back();
+            t.text.clear();
+        }
+        return t;
+    }
     void pushClip(Rect r) { commands.emplace_back(CanvasPushClip{r}); }
     void popClip() { commands.emplace_back(CanvasPopClip{}); }
-    void clear() { commands.clear(); }
+    void clear() {
+        for (CanvasCommand& c : commands) {
+            if (auto* t = std::get_if<CanvasText>(&c); t && t->text.capacity() > std::string().capacity()) {
+                spareStrings_.push_back(std::move(t->text));
+            }
+        }
+        commands.clear();
+    }
+
+private:
+    std::vector<std::string> spareStrings_;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 void RenderFrame::clear() {
-    meshes.clear();
+    clearMeshes();
     lines.clear();
     rings.clear();
     particles.clear();
@@ -13,9 +13,22 @@ void RenderFrame::clear() {
     canvas.clear();
 }
 
+void RenderFrame::clearMeshes() {
+    meshes.swap(spareMeshes_);
+    meshes.clear();
+    nextSpare_ = 0;
+}
+
 MeshItem& RenderFrame::addMesh(Shape shape, const glm::mat4& world, const Material& material) {
-    meshes.push_back({shape, world, material});
-    return meshes.back();
+    if (nextSpare_ >= spareMeshes_.size()) {
+        meshes.push_back({shape, world, material});
+        return meshes.back();
+    }
+    MeshItem& item = meshes.emplace_back(std::move(spareMeshes_[nextSpare_++]));
+    item.shape = shape;
+    item.world = world;
+    item.material = material;
+    return item;
 }
 
 glm::mat4 makeTransform(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale) {

@@ -110,7 +110,19 @@ struct RenderFrame {
     CanvasList canvas;  // drawn last, over everything
 
     void clear();
+    // Empties the mesh list, keeping the items (and their materials' map
+    // nodes) aside for the next frame's addMesh: rebuilding the list every
+    // frame then allocates nothing once warm.
+    void clearMeshes();
+    // Copies `material` into a kept item where there is one (assigning maps
+    // reuses their nodes), so materials are not allocated per draw.
     MeshItem& addMesh(Shape shape, const glm::mat4& world, const Material& material);
+
+private:
+    // Last frame's items, handed out in their order, so item i of this frame
+    // reuses item i of the last (in a steady scene, the same material shape).
+    std::vector<MeshItem> spareMeshes_;
+    std::size_t nextSpare_ = 0;
 };
 
 // Convenience for building world matrices: translate * rotate (Euler degrees, yaw-pitch-roll) * scale.

@@ -60,7 +60,7 @@ const glm::mat4* RenderGatherSystem::poseFor(const GameObject& object) const {
 }
 
 void RenderGatherSystem::buildFrame(RenderFrame& out) {
-    out.meshes.clear();
+    out.clearMeshes();
     out.lines.clear();
     out.rings.clear();
     out.particles.clear();

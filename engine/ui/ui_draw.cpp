@@ -78,9 +78,9 @@ void emitImage(DrawContext& ctx, const Image& image, const Rect& screen, float p
 
 void emitText(DrawContext& ctx, const Text& text, const Rect& screen, float ppu, const uiwalk::NodeState& s) {
     if (text.text.empty()) return;
-    CanvasText cmd;
+    CanvasText& cmd = ctx.out.addText();
     cmd.rect = screen;
-    cmd.text = text.text;
+    cmd.text.assign(text.text);
     cmd.size = text.fontSize * ppu;
     cmd.color = faded(text.color, s.alpha);
     cmd.align = text.align;
@@ -88,7 +88,6 @@ void emitText(DrawContext& ctx, const Text& text, const Rect& screen, float ppu,
     cmd.bold = text.bold;
     cmd.wrap = text.wrap;
     cmd.shadowColor = faded(text.shadowColor, s.alpha);
-    ctx.out.text(cmd);
 }
 
 void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* parent) {

@@ -89,7 +89,7 @@ std::optional<UiHit> raycastNode(const RaycastContext& ctx, const GameObject& o,
 }  // namespace
 
 std::optional<UiHit> UiSystem::raycast(glm::vec2 screenPixel) const {
-    const std::vector<Canvas*> canvases = canvasesInDrawOrder();
+    const std::vector<Canvas*>& canvases = canvasesInDrawOrder();
     const Camera camera = projectionCamera();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const std::optional<glm::vec2> p = CanvasProjection(**it, camera).toCanvas(screenPixel);

@@ -79,8 +79,23 @@ Icon UiSystem::iconFor(const Image& image) const {
     return image.icon;
 }
 
-std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
-    std::vector<Canvas*> all;
+namespace {
+
+// A stable sort that allocates nothing (std::stable_sort takes a buffer
+// every call). The lists are a handful of canvases or layout groups, and
+// arrive nearly sorted frame after frame.
+template <class T, class Less>
+void insertionSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+    }
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() const {
+    std::vector<Canvas*>& all = drawOrderScratch_;
+    all.clear();
     for (const Handle<Canvas>& h : canvases_) {
         Canvas* c = h.get();
         if (c && c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) all.push_back(c);
@@ -88,7 +103,7 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     const Camera cam = projectionCamera();
     auto depth = [&](const Canvas* c) { return glm::dot(c->transform().position() - cam.position, cam.forward()); };
     // Stable: ties keep the order the canvases were enabled in.
-    std::stable_sort(all.begin(), all.end(), [&](const Canvas* a, const Canvas* b) {
+    insertionSort(all, [&](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
         if (!a->isScreenSpace()) return depth(a) > depth(b);
         return a->sortingOrder < b->sortingOrder;
@@ -110,8 +125,9 @@ std::optional<Rect> UiSystem::canvasRectToScreen(const Canvas& canvas, const UiR
     return CanvasProjection(canvas, projectionCamera()).toScreen(r);
 }
 
-std::vector<JoystickArea*> UiSystem::joystickAreas() const {
-    std::vector<JoystickArea*> out;
+const std::vector<JoystickArea*>& UiSystem::joystickAreas() const {
+    std::vector<JoystickArea*>& out = joystickScratch_;
+    out.clear();
     for (const Handle<JoystickArea>& h : sticks_) {
         if (JoystickArea* j = h.get(); j && j->isActiveAndEnabled()) out.push_back(j);
     }
@@ -130,12 +146,12 @@ int depthOf(const GameObject& o) {
 
 void UiSystem::rebuildLayouts() {
     // Outer groups place before inner ones; fitting goes innermost first.
-    std::vector<std::pair<int, LayoutGroup*>> groups;
+    std::vector<std::pair<int, LayoutGroup*>>& groups = layoutScratch_;
+    groups.clear();
     for (const Handle<LayoutGroup>& h : groups_) {
         if (LayoutGroup* g = h.get(); g && g->isActiveAndEnabled()) groups.emplace_back(depthOf(g->gameObject()), g);
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    insertionSort(groups, [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) it->second->fitToContent();
     for (const auto& entry : groups) entry.second->placeChildren();
     for (const Handle<Slider>& h : sliders_) {

@@ -91,8 +91,10 @@ public:
     void delist(Slider& s);
     void enlist(JoystickArea& j);
     void delist(JoystickArea& j);
-    // Root canvases that are active and enabled, in draw order.
-    std::vector<Canvas*> canvasesInDrawOrder() const;
+    // Root canvases that are active and enabled, in draw order. The list is
+    // rebuilt in a buffer kept between calls (no allocation once warm), so it
+    // is valid only until the next call.
+    const std::vector<Canvas*>& canvasesInDrawOrder() const;
     // Canvas space <-> window pixels for either kind of canvas; nullopt when
     // a world canvas is behind the camera or seen edge-on.
     std::optional<glm::vec2> screenToCanvas(const Canvas& canvas, glm::vec2 pixel) const;
@@ -122,7 +124,11 @@ public:
     Camera projectionCamera() const;
 
 private:
-    std::vector<JoystickArea*> joystickAreas() const;
+    // Like canvasesInDrawOrder(): a kept buffer, valid until the next call.
+    const std::vector<JoystickArea*>& joystickAreas() const;
+    mutable std::vector<Canvas*> drawOrderScratch_;
+    mutable std::vector<JoystickArea*> joystickScratch_;
+    std::vector<std::pair<int, LayoutGroup*>> layoutScratch_;
 
     Engine* engine_ = nullptr;  // the Engine owns this system and outlives it
     Camera worldCamera_;

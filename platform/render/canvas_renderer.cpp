@@ -37,46 +37,74 @@ engine::Rect intersect(const engine::Rect& a, const engine::Rect& b) {
     return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
 }
 
+// The lines of one text, in buffers kept between texts and frames: lines
+// past `count` keep their glyph storage for the next text, so laying out the
+// interface every frame allocates nothing once warm.
+struct LaidLines {
+    std::vector<Line> lines;
+    std::size_t count = 0;
+    Line& add() {
+        if (count == lines.size()) lines.emplace_back();
+        Line& l = lines[count++];
+        l.glyphs.clear();
+        l.width = 0.0f;
+        return l;
+    }
+    const Line* begin() const { return lines.data(); }
+    const Line* end() const { return lines.data() + count; }
+};
+
 // Greedy word wrap over the colour runs; breaks at the last space that fits.
-std::vector<Line> layoutLines(GlyphAtlas& atlas, const engine::CanvasText& text, int pixelSize) {
-    std::vector<Line> lines(1);
+// The result is valid until the next call on this thread.
+const LaidLines& layoutLines(GlyphAtlas& atlas, const engine::CanvasText& text, int pixelSize) {
+    thread_local LaidLines laid;
+    thread_local std::vector<engine::TextRun> parsed;
+    laid.count = 0;
+    laid.add();
     const float maxWidth = text.wrap && text.rect.size.x > 0.0f ? text.rect.size.x : 1e9f;
     char32_t previous = 0;
-    for (const engine::TextRun& run : engine::parseRichText(text.text, text.color)) {
+    auto layRun = [&](std::string_view runText, glm::vec4 runColor) {
         std::size_t pos = 0;
-        while (pos < run.text.size()) {
-            char32_t cp = engine::decodeUtf8(run.text, pos);
+        while (pos < runText.size()) {
+            char32_t cp = engine::decodeUtf8(runText, pos);
             if (cp == U'\r') continue;
             if (cp == U'\n') {
-                lines.emplace_back();
+                laid.add();
                 previous = 0;
                 continue;
             }
             const Glyph& g = atlas.glyph(text.bold, pixelSize, cp);
-            Line& line = lines.back();
+            Line* line = &laid.lines[laid.count - 1];
             float advance = static_cast<float>(g.advance + atlas.kerning(text.bold, pixelSize, previous, cp));
-            line.glyphs.push_back({cp, run.color, line.width, advance});
-            line.width += advance;
+            line->glyphs.push_back({cp, runColor, line->width, advance});
+            line->width += advance;
             previous = cp;
-            if (line.width > maxWidth && cp != U' ') {
-                auto space = std::find_if(line.glyphs.rbegin(), line.glyphs.rend(),
+            if (line->width > maxWidth && cp != U' ') {
+                auto space = std::find_if(line->glyphs.rbegin(), line->glyphs.rend(),
                                           [](const LaidGlyph& lg) { return lg.codePoint == U' '; });
-                if (space != line.glyphs.rend()) {
-                    auto cut = space.base();  // first glyph after the space
-                    Line next;
-                    float shift = cut == line.glyphs.end() ? 0.0f : cut->x;
-                    for (auto it = cut; it != line.glyphs.end(); ++it) {
-                        next.glyphs.push_back({it->codePoint, it->color, it->x - shift, it->advance});
-                        next.width += it->advance;
+                if (space != line->glyphs.rend()) {
+                    const auto cutIndex = static_cast<std::size_t>(line->glyphs.rend() - space);  // first glyph after the space
+                    Line& next = laid.add();
+                    line = &laid.lines[laid.count - 2];  // add() may have moved the lines
+                    float shift = cutIndex < line->glyphs.size() ? line->glyphs[cutIndex].x : 0.0f;
+                    for (std::size_t k = cutIndex; k < line->glyphs.size(); ++k) {
+                        const LaidGlyph& moved = line->glyphs[k];
+                        next.glyphs.push_back({moved.codePoint, moved.color, moved.x - shift, moved.advance});
+                        next.width += moved.advance;
                     }
-                    line.glyphs.erase(std::prev(cut), line.glyphs.end());  // drops the space too
-                    line.width = line.glyphs.empty() ? 0.0f : line.glyphs.back().x + line.glyphs.back().advance;
-                    lines.push_back(std::move(next));
+                    line->glyphs.resize(cutIndex - 1);  // drops the space too
+                    line->width = line->glyphs.empty() ? 0.0f : line->glyphs.back().x + line->glyphs.back().advance;
                 }
             }
         }
+    };
+    if (text.text.find('<') == std::string::npos) {
+        layRun(text.text, text.color);  // no colour tags: one run, nothing to parse
+    } else {
+        parsed = engine::parseRichText(text.text, text.color);
+        for (const engine::TextRun& run : parsed) layRun(run.text, run.color);
     }
-    return lines;
+    return laid;
 }
 
 }  // namespace
@@ -154,18 +182,18 @@ void CanvasRenderer::addGlyphQuad(glm::vec2 topLeft, const Glyph& g, glm::vec4 c
 glm::vec2 CanvasRenderer::measureText(const engine::CanvasText& text) {
     if (atlas_ == nullptr) return {0.0f, 0.0f};
     int pixelSize = GlyphAtlas::clampSize(text.size);
-    auto lines = layoutLines(*atlas_, text, pixelSize);
+    const LaidLines& lines = layoutLines(*atlas_, text, pixelSize);
     float width = 0.0f;
     for (const Line& l : lines) width = std::max(width, l.width);
     FontMetrics m = atlas_->metrics(text.bold, pixelSize);
-    return {width, static_cast<float>(m.lineSkip) * static_cast<float>(lines.size() - 1) + static_cast<float>(m.height)};
+    return {width, static_cast<float>(m.lineSkip) * static_cast<float>(lines.count - 1) + static_cast<float>(m.height)};
 }
 
 void CanvasRenderer::addText(const engine::CanvasText& text) {
     int pixelSize = GlyphAtlas::clampSize(text.size);
-    auto lines = layoutLines(*atlas_, text, pixelSize);
+    const LaidLines& lines = layoutLines(*atlas_, text, pixelSize);
     FontMetrics m = atlas_->metrics(text.bold, pixelSize);
-    float blockHeight = static_cast<float>(m.lineSkip) * static_cast<float>(lines.size() - 1) + static_cast<float>(m.height);
+    float blockHeight = static_cast<float>(m.lineSkip) * static_cast<float>(lines.count - 1) + static_cast<float>(m.height);
     float top = text.rect.position.y;
     if (text.verticalAlign == engine::VerticalAlign::Middle) top += (text.rect.size.y - blockHeight) * 0.5f;
     if (text.verticalAlign == engine::VerticalAlign::Bottom) top += text.rect.size.y - blockHeight;

@@ -226,7 +226,9 @@ void SceneRenderer::prepareMeshes(const engine::RenderFrame& frame) {
         keys[i] = {glm::dot(glm::vec3(item.world[3]) - camPos, camFwd), extent.top, variant, extent.flat};
         (m.isTransparent() ? transparent : opaque).push_back(i);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [&](std::size_t a, std::size_t b) {
+    // std::sort with the list position as the last key: the same order a
+    // stable sort gives, without the buffer stable_sort allocates each call.
+    std::sort(opaque.begin(), opaque.end(), [&](std::size_t a, std::size_t b) {
         const SortKey &ka = keys[a], &kb = keys[b];
         if (ka.flat != kb.flat) return kb.flat;
         if (ka.flat) {
@@ -236,10 +238,13 @@ void SceneRenderer::prepareMeshes(const engine::RenderFrame& frame) {
             if (sa != sb) return sa < sb;
         }
         if (ka.variant != kb.variant) return ka.variant < kb.variant;
-        return ka.depth < kb.depth;
+        if (ka.depth != kb.depth) return ka.depth < kb.depth;
+        return a < b;
     });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a].depth > keys[b].depth; });
+    std::sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].depth != keys[b].depth) return keys[a].depth > keys[b].depth;
+        return a < b;
+    });
     auto append = [&](const std::vector<std::size_t>& order, bool isTransparent) {
         for (std::size_t i : order) {
             const engine::MeshItem& item = frame.meshes[i];
@@ -343,7 +348,10 @@ void SceneRenderer::drawBillboards(const engine::RenderFrame& frame) {
     additive.clear();
     for (std::size_t i = 0; i < frame.particles.size(); ++i) (frame.particles[i].additive ? additive : blended).push_back(i);
     auto depthOf = [&](std::size_t i) { return glm::dot(frame.particles[i].position - camPos, camFwd); };
-    std::stable_sort(blended.begin(), blended.end(), [&](std::size_t a, std::size_t b) { return depthOf(a) > depthOf(b); });
+    std::sort(blended.begin(), blended.end(), [&](std::size_t a, std::size_t b) {
+        const float da = depthOf(a), db = depthOf(b);
+        return da != db ? da > db : a < b;  // the list position keeps ties stable
+    });
     auto addParticles = [&](const std::vector<std::size_t>& order) {
         for (std::size_t i : order) {
             const engine::ParticleItem& p = frame.particles[i];

@@ -43,26 +43,31 @@ float textPixels(const engine::WorldUiItem& item, const engine::Camera& cam, flo
 void text(const engine::WorldUiItem& item, glm::vec2 at, float size, bool bold, const TextMeasure& measure,
           engine::CanvasList& out) {
     if (size < 1.0f) return;  // too far away to read
-    engine::CanvasText t;
-    t.text = item.text;
-    t.size = size;
-    t.color = item.color;
-    t.verticalAlign = engine::VerticalAlign::Middle;
-    t.bold = bold;
-    t.wrap = false;
-    t.shadowColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.7f * item.color.a);
+    // Texts are filled in place, so their string buffers are reused from frame to frame.
+    auto fill = [&](engine::CanvasText& t) {
+        t.text.assign(item.text);
+        t.size = size;
+        t.color = item.color;
+        t.verticalAlign = engine::VerticalAlign::Middle;
+        t.bold = bold;
+        t.wrap = false;
+        t.shadowColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.7f * item.color.a);
+    };
     if (item.icon == engine::Icon::None) {
+        engine::CanvasText& t = out.addText();
+        fill(t);
         glm::vec2 box(std::max(size * 12.0f, 400.0f), size * 1.5f);
         t.rect = {at - box * 0.5f, box};
         t.align = engine::HorizontalAlign::Center;
-        out.text(t);
         return;
     }
     // An icon before the text, the pair centred on the point: a price reads
     // as "coin 40" with the icon standing in for the word.
     const float iconSize = size * 1.05f, gap = size * 0.2f;
-    t.rect = {glm::vec2(0.0f), glm::vec2(size * 40.0f, size * 1.5f)};
-    const float textWidth = measure ? measure(t) : size * 0.6f * static_cast<float>(t.text.size());
+    thread_local engine::CanvasText probe;  // measured before anything is drawn; keeps its buffer
+    fill(probe);
+    probe.rect = {glm::vec2(0.0f), glm::vec2(size * 40.0f, size * 1.5f)};
+    const float textWidth = measure ? measure(probe) : size * 0.6f * static_cast<float>(probe.text.size());
     const float left = at.x - (iconSize + gap + textWidth) * 0.5f;
     glm::vec4 iconColor = item.iconColor, badge = item.backColor;
     iconColor.a *= item.color.a;
@@ -71,9 +76,10 @@ void text(const engine::WorldUiItem& item, glm::vec2 at, float size, bool bold, 
     const glm::vec2 centre(left + iconSize * 0.5f, at.y);
     out.image({{centre - glm::vec2(iconSize * 0.62f), glm::vec2(iconSize * 1.24f)}, engine::Icon::Circle, badge});
     out.image({{centre - glm::vec2(iconSize * 0.5f), glm::vec2(iconSize)}, item.icon, iconColor});
+    engine::CanvasText& t = out.addText();
+    fill(t);
     t.rect = {glm::vec2(left + iconSize + gap, at.y - size * 0.75f), glm::vec2(textWidth + size, size * 1.5f)};
     t.align = engine::HorizontalAlign::Left;
-    out.text(t);
 }
 
 void marker(const engine::WorldUiItem& item, glm::vec2 at, float scale, float rotation, engine::CanvasList& out) {
@@ -93,7 +99,10 @@ void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, e
         bool onEdge;
         float edgeRotation;
     };
-    std::vector<Placed> placed;
+    // Kept between frames: a warm frame allocates nothing here. One per
+    // thread, so renderers on different threads never share it.
+    thread_local std::vector<Placed> placed;
+    placed.clear();
     for (const engine::WorldUiItem& item : frame.worldUi) {
         const bool clamps = item.kind == engine::WorldUiKind::Marker && item.clampToScreen;
         // Room for the chevron drawn outside the marker, towards the edge.
@@ -102,7 +111,11 @@ void buildWorldUi(const engine::RenderFrame& frame, const engine::Camera& cam, e
         if (!p) continue;
         placed.push_back({&item, p->at, p->depth, p->onEdge, p->edgeRotationDegrees});
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    // Far to near; the list position keeps ties stable (std::stable_sort would allocate).
+    std::sort(placed.begin(), placed.end(), [&frame](const Placed& a, const Placed& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.item - frame.worldUi.data() < b.item - frame.worldUi.data();
+    });
     for (const Placed& p : placed) {
         const engine::WorldUiItem& item = *p.item;
         switch (item.kind) {
