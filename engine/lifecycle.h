@@ -61,7 +61,10 @@
 //    changed while they are walked, and every new object gets a full frame.
 //
 // EACH FRAME (Engine::step), in this order:
-//  1. the clock advances (scaled and unscaled, from the injected FrameClock);
+//  1. the clock advances from the injected FrameClock: the unscaled clock by
+//     the whole real frame, the scaled one by at most Time::kMaximumDeltaTime
+//     times the time scale (a stall does not make physics catch up, but a
+//     real-time wait still ends on time);
 //  2. pending first-frame calls;
 //  3. physics steps: fixed 0.02 s of scaled time from an accumulator (none
 //     while the time scale is 0); each step runs the components'
