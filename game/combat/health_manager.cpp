@@ -13,6 +13,11 @@
 #include "game/core/live_progress.h"
 
 namespace {
+constexpr const char* kShowHealthBars = "ShowHealthBarsWithDelay";
+constexpr float kShowHealthBarsDelay = 0.25f;
+}  // namespace
+
+namespace {
 constexpr float kKnockbackSeconds = 0.25f;
 constexpr float kTouchDamageToHero = 5.0f;
 }  // namespace
@@ -242,3 +247,13 @@ void HealthManager::OnAllWavesCompleted() {
 }
 
 void HealthManager::DisableHealthUI() { SetHealthBarShown(false); }
+
+void HealthManager::OnPopupEnabled() {
+    cancelInvoke(kShowHealthBars);
+    HeroHealthBar::canvasShown = false;
+}
+
+void HealthManager::OnPopupDisabled() {
+    cancelInvoke(kShowHealthBars);
+    invoke(kShowHealthBars, kShowHealthBarsDelay, [] { HeroHealthBar::canvasShown = true; }, engine::TimeKind::Real);
+}

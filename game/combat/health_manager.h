@@ -80,6 +80,12 @@ public:
     void ResetState();
     void OnAllWavesCompleted();
     void DisableHealthUI();
+    // A popup opened: the health bars hide at once, and a re-show still
+    // waiting from an earlier close is cancelled.
+    void OnPopupEnabled();
+    // The popups closed: the bars come back 0.25 s later (real time: popups
+    // stop or slow the game clock).
+    void OnPopupDisabled();
     // A touch of `other` (its position) that counts: what onCollisionEnter
     // does for a collider on a layer of enemyCollisionLayer.
     void OnEnemyTouch(engine::GameObject& other);

@@ -7,6 +7,7 @@
 void HeroHealthBar::SetFraction(float value) { fraction = std::clamp(value, 0.0f, 1.0f); }
 
 void HeroHealthBar::appendWorldUi(std::vector<engine::WorldUiItem>& out) const {
+    if (!canvasShown) return;
     engine::WorldUiItem bar;
     bar.kind = engine::WorldUiKind::HealthBar;
     bar.worldPosition = transform().position() + offset;

@@ -1,5 +1,6 @@
 // The hero's health: the damage contract, toxic damage and healing on the
 // game clock, an enemy's touch with its cooldown, and death and respawn.
+#include "game/combat/hero_health_bar.h"
 #include "game/world/enemy_base_site.h"
 #include "hero_test_support.h"
 
@@ -171,6 +172,22 @@ TEST_F(HeroHealthTest, StoppingEveryRoutineMidKnockBackLeavesTheHeroFreeToMove) 
     const glm::vec3 at = hero->transform().position();
     runSeconds(0.5f);
     EXPECT_GT(glm::length(hero->transform().position() - at), 1.0f);
+}
+
+TEST_F(HeroHealthTest, APopupOpeningSoonAfterAnotherClosedKeepsTheBarsHidden) {
+    spawnHero();
+    HealthManager& h = *health();
+    h.OnPopupEnabled();
+    EXPECT_FALSE(HeroHealthBar::canvasShown);
+    h.OnPopupDisabled();
+    runSeconds(0.1f);
+    EXPECT_FALSE(HeroHealthBar::canvasShown) << "shown only 0.25 s after the close";
+    h.OnPopupEnabled();  // the next popup opens before that
+    runSeconds(0.5f);
+    EXPECT_FALSE(HeroHealthBar::canvasShown);
+    h.OnPopupDisabled();
+    runSeconds(0.3f);
+    EXPECT_TRUE(HeroHealthBar::canvasShown);
 }
 
 }  // namespace
