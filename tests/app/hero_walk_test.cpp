@@ -96,7 +96,7 @@ TEST_F(HeroWalkTest, ScriptedStickPaysTheGeneratorOpenAndARestartKeepsIt) {
     // base at (7, 35).
     const fs::path script = folder_ / "walk.jsonl";
     const std::int64_t last =
-        writeRoute(script, {0.0f, -5.0f}, {{-3, -2, 0}, {7, 12, 0}, {0, 10.5f, 3}, {8.5f, 25, 3}, {7.5f, 30.5f, 4}});
+        writeRoute(script, {0.0f, -5.0f}, {{-3, -2, 0}, {7, 12, 0}, {0, 10.5f, 3}, {8.5f, 25, 3}, {7.0f, 28.5f, 4}});
     const nlohmann::json report = run(last + 60, script);
 
     EXPECT_EQ(report.at("scene"), 3);
@@ -104,8 +104,8 @@ TEST_F(HeroWalkTest, ScriptedStickPaysTheGeneratorOpenAndARestartKeepsIt) {
     EXPECT_EQ(report.at("coins"), 0);  // 40 picked up, 40 paid
     const nlohmann::json& hero = report.at("hero");
     EXPECT_TRUE(hero.at("alive").get<bool>());
-    EXPECT_NEAR(hero.at("position")[0].get<double>(), 7.5, 0.5);
-    EXPECT_NEAR(hero.at("position")[2].get<double>(), 30.5, 0.5);
+    EXPECT_NEAR(hero.at("position")[0].get<double>(), 7.0, 0.5);
+    EXPECT_NEAR(hero.at("position")[2].get<double>(), 28.5, 0.5);
     EXPECT_EQ(report.at("deaths"), 0);
     EXPECT_EQ(report.at("area").at("lastUnlocked"), 0);
 
