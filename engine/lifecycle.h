@@ -104,9 +104,9 @@
 //  * Destroying an object stops its routines, drops its delayed calls and
 //    tasks, and notifies every FrameSystem (onObjectDestroyed) while its id
 //    still resolves.
-//  * Only components whose awake ran get onDestroy (and only enabled ones
-//    onDisable): a component on an object that was never active has set
-//    nothing up to undo. Why: awake is where a component subscribes and
+//  * Only components whose awake ran get onDestroy (and only those whose
+//    onEnable ran since their last onDisable get onDisable): a component on
+//    an object that was never active has set nothing up to undo. Why: awake is where a component subscribes and
 //    registers; a destroy call without it would undo what was never done.
 //  * A destroy hook may destroy anything at once, its own object and its
 //    ancestors included; each object and component is freed exactly once.
