@@ -2,9 +2,8 @@
 // The two analytics services as in-process recorders: nothing is sent
 // anywhere. The game reports through its own facade; these only keep what
 // they were asked, in order, for tests and for a debug overlay.
-//  - PublisherAnalytics: menu, level, checkpoint, tutorial, currency and
-//    item-upgrade events; some return an event id a later event may name
-//    as its parent.
+//  - PublisherAnalytics: named events with text fields; some return an
+//    event id a later event may name as its parent.
 //  - ProgressionAnalytics: progression start/complete/fail with up to two
 //    level texts. It can be told to fail, so the caller's "failures are
 //    caught and ignored" path is testable.
@@ -27,7 +26,7 @@ struct AnalyticsEventId {
 enum class ResourceFlow : std::int32_t { Source = 0, Sink = 1 };
 
 struct AnalyticsRecord {
-    std::string event;                                         // e.g. "levelStart"
+    std::string event;                                         // the name the caller sent
     std::vector<std::pair<std::string, std::string>> fields;   // in argument order
     std::optional<AnalyticsEventId> id;                        // what the call returned
     std::optional<AnalyticsEventId> parent;
@@ -45,21 +44,13 @@ public:
     void removeInitializedListener(std::uint64_t token);
     std::size_t initializedListenerCount() const { return listeners_.size(); }
 
-    void mainMenuStart();
-    void menuOpen(std::string_view menuName);
-    void menuClose(std::string_view menuName);
-    void gamePlayStart();
-    std::optional<AnalyticsEventId> levelStart(std::int32_t level);
-    std::optional<AnalyticsEventId> levelComplete(std::int32_t level);
-    std::optional<AnalyticsEventId> levelFailed(std::int32_t level, std::string_view reason);
-    std::optional<AnalyticsEventId> checkpoint(std::string_view name);
-    void tutorialStart(std::int32_t step);
-    void tutorialComplete(std::int32_t step);
-    std::optional<AnalyticsEventId> currency(ResourceFlow flow, std::string_view currencyName, std::int32_t amount,
-                                             std::int32_t finalAmount, std::string_view itemType,
-                                             std::string_view itemId, std::string_view reason,
-                                             std::optional<AnalyticsEventId> parent);
-    std::optional<AnalyticsEventId> itemUpgrade(std::string_view itemId, std::int32_t level, std::string_view reason);
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    // Records one event with its fields in order. With `returnsId` (and ids
+    // switched on) the record gets a fresh id, which is returned so a later
+    // event can name it as its parent. The event names and fields are the
+    // game's (game/core/analytics_event_call.*).
+    std::optional<AnalyticsEventId> send(std::string event, Fields fields, bool returnsId,
+                                         std::optional<AnalyticsEventId> parent = std::nullopt);
 
     // When off, the id-returning calls return none (the service may not
     // hand out ids, and callers must pass none on).
@@ -69,8 +60,6 @@ public:
     void reset();
 
 private:
-    std::optional<AnalyticsEventId> record(std::string event, std::vector<std::pair<std::string, std::string>> fields,
-                                           bool returnsId, std::optional<AnalyticsEventId> parent = std::nullopt);
     std::vector<AnalyticsRecord> records_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> listeners_;
     std::uint64_t nextToken_ = 1;

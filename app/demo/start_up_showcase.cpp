@@ -17,6 +17,7 @@
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/palette.h"
+#include "game/core/game_palette.h"
 #include "app/demo/test_scene_components.h"
 
 namespace {
@@ -63,7 +64,7 @@ void addRaider(engine::Engine& engine, vec3 at, float fill) {
     GameObject& raider = place(engine, "Raider", at);
     raider.addComponent<Wanderer>();
     auto& body = model(raider);
-    body.addPart(Shape::Cube, part({0.0f, 0.7f, 0.0f}, {1.0f, 1.1f, 0.8f}), engine::palette::kHostile);
+    body.addPart(Shape::Cube, part({0.0f, 0.7f, 0.0f}, {1.0f, 1.1f, 0.8f}), game_palette::kHostile);
     body.addPart(Shape::Cone, part({0.0f, 1.6f, 0.0f}, vec3(0.7f)), engine::palette::rgb(90, 40, 20));
     body.addPart(Shape::Cube, part({0.0f, 0.95f, 0.42f}, {0.6f, 0.16f, 0.1f}), engine::palette::kInk);
     addHealthBar(raider, fill, fill < 0.5f ? engine::palette::kVermillion : engine::palette::kBluishGreen, engine::Icon::Cross, 2.6f);
@@ -191,8 +192,8 @@ void addHud(engine::Engine& engine, CoinField& coins, engine::JoystickComponent&
     // Coins picked up, top right.
     GameObject& pill = element(engine, "Coins", root, {1, 1}, {1, 1}, {1, 1}, {-30, -39}, {264, 87}).gameObject();
     image(pill, Icon::None, engine::palette::kPanel, 43.0f);
-    image(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), Icon::Coin,
-          engine::palette::kCoin);
+    image(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), Icon::RingedDisc,
+          game_palette::kCoin);
     auto& countBox = element(engine, "Count", pill, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     inset(countBox, 90, 24, 0, 0);
     text(countBox.gameObject(), "0", 45.0f, engine::palette::kText, HorizontalAlign::Right, true);
@@ -229,7 +230,7 @@ void addHud(engine::Engine& engine, CoinField& coins, engine::JoystickComponent&
     auto& knob = element(engine, "Knob", area, {0, 0}, {0, 0}, {0.5f, 0.5f}, {255, 255}, {100, 100});
     image(knob.gameObject(), Icon::Circle, vec4(0.97f, 0.97f, 1.0f, 0.92f));
     auto& knobRing = element(engine, "Ring", knob.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {60, 60});
-    image(knobRing.gameObject(), Icon::Ring, vec4(vec3(engine::palette::kFriendly), 0.85f));
+    image(knobRing.gameObject(), Icon::Ring, vec4(vec3(game_palette::kFriendly), 0.85f));
     joystickArea.baseImage = base;
     joystickArea.knobImage = knob;
 }
@@ -252,7 +253,7 @@ void addStartUpShowcase(engine::Engine& engine) {
     GameObject& hero = place(engine, "Hero", vec3(0.0f));
     GameObject& body = engine.createObject("Body", &hero);
     auto& figure = model(body);
-    figure.addPart(Shape::Capsule, part({0.0f, 0.9f, 0.0f}, vec3(1.6f)), engine::palette::kFriendly);
+    figure.addPart(Shape::Capsule, part({0.0f, 0.9f, 0.0f}, vec3(1.6f)), game_palette::kFriendly);
     figure.addPart(Shape::Sphere, part({0.0f, 1.95f, 0.0f}, vec3(0.62f)), engine::palette::kSkin);
     figure.addPart(Shape::Cube, part({0.42f, 1.1f, 0.45f}, {0.18f, 0.18f, 0.95f}), engine::palette::kInk);
     addHealthBar(hero, 1.0f, engine::palette::kBluishGreen, engine::Icon::Shield, 3.0f);
@@ -269,7 +270,7 @@ void addStartUpShowcase(engine::Engine& engine) {
     coins.hero = hero;
     for (int i = 0; i < 6; ++i) {
         GameObject& coin = engine.createObject("Coin", &coinsObject);
-        coin.addComponent<engine::MeshRenderer>(Shape::Cylinder, engine::makeEmissiveMaterial(engine::palette::kCoin, vec4(0.3f, 0.25f, 0.0f, 0.0f)))
+        coin.addComponent<engine::MeshRenderer>(Shape::Cylinder, engine::makeEmissiveMaterial(game_palette::kCoin, vec4(0.3f, 0.25f, 0.0f, 0.0f)))
             .clearParts();
         coin.getComponent<engine::MeshRenderer>()->addPart(Shape::Cylinder, part(vec3(0.0f), {1.0f, 0.22f, 1.0f}, {90, 0, 0}));
         coin.transform().setEulerAngles({0.0f, static_cast<float>(i) * 40.0f, 0.0f});

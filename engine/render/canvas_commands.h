@@ -36,7 +36,7 @@ enum class Icon : std::int32_t {
     Chevron,     // points right; an arrow for waypoints and "next"
     Heart,
     Shield,
-    Coin,        // a disc with an inner ring
+    RingedDisc,  // a disc with an inner ring
     Bolt,
     Pause,       // two bars
     Gear,

@@ -1,18 +1,8 @@
 #pragma once
-// The game's colours. The accent set is Okabe and Ito's palette, which stays
-// distinguishable under the common forms of colour blindness (protanopia,
-// deuteranopia, tritanopia). Even so, meaning is never carried by colour
-// alone: friend and foe, pickups and warnings each also have their own icon
-// shape (engine::Icon) and, where it matters, a text label.
-//
-// Roles:
-//   friendly (hero, own buildings, allies) ... blue         + shield / circle icons
-//   hostile (enemies, enemy bases)         ... vermillion   + cross / triangle-down icons
-//   coins                                   ... yellow       + coin icon
-//   radiation tokens, toxic areas           ... bluish green + bolt icon
-//   warnings, danger banner                 ... orange       + triangle-up icon, pulsing
-//   health: full bars use bluish green, low bars vermillion, and a low bar
-//           also pulses, so the change is visible without telling hues apart.
+// Colours to draw with. The accent set is Okabe and Ito's palette, which
+// stays distinguishable under the common forms of colour blindness
+// (protanopia, deuteranopia, tritanopia). What each colour means in the game
+// (friend, foe, coin, ...) is the game's: game/core/game_palette.h.
 #include <glm/vec4.hpp>
 
 namespace engine::palette {
@@ -43,15 +33,5 @@ inline constexpr glm::vec4 kStone = rgb(150, 150, 160);
 inline constexpr glm::vec4 kBark = rgb(110, 78, 50);
 inline constexpr glm::vec4 kLeaves = rgb(46, 110, 70);
 inline constexpr glm::vec4 kSkin = rgb(238, 200, 170);
-
-// Roles.
-inline constexpr glm::vec4 kFriendly = kBlue;
-inline constexpr glm::vec4 kHostile = kVermillion;
-inline constexpr glm::vec4 kCoin = kYellow;
-inline constexpr glm::vec4 kToken = kBluishGreen;
-inline constexpr glm::vec4 kWarning = kOrange;
-inline constexpr glm::vec4 kHealthHigh = kBluishGreen;
-inline constexpr glm::vec4 kHealthLow = kVermillion;
-inline constexpr glm::vec4 kForceField = kSkyBlue;
 
 }  // namespace engine::palette

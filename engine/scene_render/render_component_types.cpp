@@ -12,7 +12,7 @@ namespace engine {
 void registerRenderComponentTypes(ComponentRegistry& registry) {
     registry.addEnum("Icon", {{"None", 0},   {"Circle", 1},  {"Ring", 2},  {"TriangleUp", 3}, {"TriangleDown", 4},
                               {"Diamond", 5}, {"Plus", 6},    {"Cross", 7}, {"Star", 8},       {"Chevron", 9},
-                              {"Heart", 10},  {"Shield", 11}, {"Coin", 12}, {"Bolt", 13},      {"Pause", 14},
+                              {"Heart", 10},  {"Shield", 11}, {"RingedDisc", 12}, {"Bolt", 13},      {"Pause", 14},
                               {"Gear", 15}});
     registry.addEnum("EmitterShape", {{"Point", 0}, {"Sphere", 1}, {"Cone", 2}});
     registry.add<ParticleSystem>("ParticleSystem");

@@ -1,5 +1,5 @@
 #pragma once
-// The names under which files write the rendering enumerations ("Coin",
+// The names under which files write the rendering enumerations ("RingedDisc",
 // "Cone"); registerRenderComponentTypes lists their values.
 #include <string_view>
 

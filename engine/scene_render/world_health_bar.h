@@ -20,8 +20,8 @@ template <class> class ComponentFields;
 class WorldHealthBar : public ComponentOf<WorldHealthBar, WorldUiSource> {
 public:
     float fill = 1.0f;  // 0..1
-    glm::vec4 color = palette::kHealthHigh;
-    glm::vec4 lowColor = palette::kHealthLow;
+    glm::vec4 color = palette::kBluishGreen;
+    glm::vec4 lowColor = palette::kVermillion;
     float lowFraction = 0.3f;
     glm::vec4 backColor{0.0f, 0.0f, 0.0f, 0.6f};
     glm::vec2 size{80.0f, 10.0f};      // pixels before the UI scale

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/game_palette.h"
 #include "game/core/links/game_manager_link.h"
 #include "game/world/kdr_utility.h"
 
@@ -69,7 +70,7 @@ void HeroHud::awake() {
     canvas.screenFit = engine::ScreenFit::MatchWidthOrHeight;
     canvas.matchWidthOrHeight = 0.5f;
 
-    coinText = counter(e, root, "Coins", -39, engine::Icon::Coin, engine::palette::kCoin);
+    coinText = counter(e, root, "Coins", -39, game_palette::kCoinIcon, game_palette::kCoin);
     tokenText = counter(e, root, "Tokens", -141, engine::Icon::Circle, engine::palette::kBluishGreen);
 
     // The force-field timer, top centre, shown while the field is up.

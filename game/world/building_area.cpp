@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
+#include "game/core/game_palette.h"
 #include "game/core/links/tutorial_link.h"
 #include "game/core/links/hero_links.h"
 #include "game/world/area.h"
@@ -64,8 +65,8 @@ void BuildingArea::awake() {
         WorldLabel* text = label.amountText.get();
         if (!text || text->icon != engine::Icon::None) continue;
         const bool coin = label.itemType == ITEM_TYPE::COIN;
-        text->icon = coin ? engine::Icon::Coin : engine::Icon::Bolt;
-        text->iconColor = coin ? engine::palette::kCoin : engine::palette::kToken;
+        text->icon = coin ? engine::Icon::RingedDisc : engine::Icon::Bolt;
+        text->iconColor = coin ? game_palette::kCoin : game_palette::kToken;
     }
 }
 

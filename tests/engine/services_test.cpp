@@ -81,24 +81,23 @@ protected:
 
 TEST_F(AnalyticsTest, RecordsCallsInOrderWithIdsAndParents) {
     auto& pub = engine::publisherAnalytics();
-    pub.menuOpen("ShopMenu");
-    const auto upgrade = pub.itemUpgrade("PlayerUpgradeCoin", 4, "other");
-    ASSERT_TRUE(upgrade);
-    const auto currency = pub.currency(engine::ResourceFlow::Sink, "COIN", 250, 750, "PlayerUpgrade", "Player",
-                                       "other", upgrade);
-    ASSERT_TRUE(currency);
-    EXPECT_NE(*currency, *upgrade);
+    EXPECT_FALSE(pub.send("open", {{"what", "shop"}}, false));
+    const auto parent = pub.send("upgrade", {{"level", "4"}}, true);
+    ASSERT_TRUE(parent);
+    const auto child = pub.send("spend", {{"amount", "250"}, {"final", "750"}}, true, parent);
+    ASSERT_TRUE(child);
+    EXPECT_NE(*child, *parent);
     const auto& r = pub.records();
     ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(r[0].event, "menuOpen");
-    EXPECT_EQ(r[0].field("menu"), "ShopMenu");
+    EXPECT_EQ(r[0].event, "open");
+    EXPECT_EQ(r[0].field("what"), "shop");
+    EXPECT_EQ(r[0].field("missing"), "");
     EXPECT_FALSE(r[0].id);
-    EXPECT_EQ(r[2].parent, upgrade);
-    EXPECT_EQ(r[2].field("flow"), "sink");
+    EXPECT_EQ(r[2].parent, parent);
     EXPECT_EQ(r[2].field("final"), "750");
 
     pub.setReturnsIds(false);  // a service that gives no id: callers pass none on
-    EXPECT_FALSE(pub.checkpoint("1_2"));
+    EXPECT_FALSE(pub.send("checkpoint", {}, true));
     EXPECT_FALSE(pub.records().back().id);
 }
 
@@ -135,7 +134,7 @@ TEST(ServiceStatics, ResetStaticsPutsEveryServiceBack) {
     engine::setObjectSeedSource([]() -> std::uint64_t { return 1; });
     engine::setDataFolderOverride("/nonexistent/for-test");
     engine::setInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    engine::publisherAnalytics().gamePlayStart();
+    engine::publisherAnalytics().send("start", {}, false);
     engine::progressionAnalytics().progression(engine::ProgressionStatus::Start, "Level-1");
     engine::localNotifications().registerChannelGroup({"Main", "ZVK Notifications"});
 

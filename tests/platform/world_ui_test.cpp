@@ -102,7 +102,7 @@ TEST(WorldUi, ClampedMarkersStickToTheEdgeTowardsTheirTarget) {
 TEST(WorldUi, PriceLabelsLeadWithTheirIconAndGrowWithTheView) {
     auto price = item(engine::WorldUiKind::Label, {0, 0, 0});
     price.text = "1,500";
-    price.icon = engine::Icon::Coin;
+    price.icon = engine::Icon::RingedDisc;
     price.worldHeight = 1.0f;
     auto labelAt = [&](float cameraDistance) {
         engine::RenderFrame f;
@@ -116,7 +116,7 @@ TEST(WorldUi, PriceLabelsLeadWithTheirIconAndGrowWithTheView) {
     const engine::CanvasList near = labelAt(20.0f), far = labelAt(40.0f);
     const auto shapes = images(near);
     ASSERT_EQ(shapes.size(), 2u) << "the badge and the icon";
-    EXPECT_EQ(shapes[1].icon, engine::Icon::Coin);
+    EXPECT_EQ(shapes[1].icon, engine::Icon::RingedDisc);
     const auto& text = std::get<engine::CanvasText>(near.commands.back());
     EXPECT_EQ(text.text, "1,500");
     EXPECT_GT(text.rect.position.x, shapes[1].rect.position.x + shapes[1].rect.size.x) << "the icon comes first";

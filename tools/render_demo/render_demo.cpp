@@ -32,7 +32,7 @@ struct Lcg {
 void hero(engine::RenderFrame& f, vec3 at, float t) {
     float bob = std::abs(std::sin(t * 6.0f)) * 0.08f;
     f.addMesh(Shape::Capsule, engine::makeTransform(at + vec3(0, 0.9f + bob, 0), {}, {1.6f, 1.6f, 1.6f}),
-              engine::makeColorMaterial(pal::kFriendly));
+              engine::makeColorMaterial(pal::kBlue));
     f.addMesh(Shape::Sphere, engine::makeTransform(at + vec3(0, 1.95f + bob, 0), {}, vec3(0.62f)),
               engine::makeColorMaterial(pal::rgb(238, 200, 170)));
     f.addMesh(Shape::Cube, engine::makeTransform(at + vec3(0.45f, 1.1f + bob, 0.35f), {0, 0, 0}, {0.18f, 0.18f, 0.9f}),
@@ -40,7 +40,7 @@ void hero(engine::RenderFrame& f, vec3 at, float t) {
 }
 
 void enemy(engine::RenderFrame& f, vec3 at, float yaw, float dissolve) {
-    engine::Material body = engine::makeColorMaterial(pal::kHostile);
+    engine::Material body = engine::makeColorMaterial(pal::kVermillion);
     engine::Material dark = engine::makeColorMaterial(pal::rgb(90, 40, 20));
     if (dissolve > 0.0f) {
         body.setFloat("_DissolveAmount", dissolve);
@@ -100,8 +100,8 @@ void hud(engine::RenderFrame& f, glm::vec2 size, float t) {
     for (int i = 0; i < 2; ++i) {
         engine::Rect pill{{16 * s + static_cast<float>(i) * 190 * s, y}, {170 * s, 48 * s}};
         c.panel({pill, pal::kPanel, 24 * s});
-        c.image({{pill.position + glm::vec2(8 * s), glm::vec2(32 * s)}, i == 0 ? Icon::Coin : Icon::Bolt,
-                 i == 0 ? pal::kCoin : pal::kToken});
+        c.image({{pill.position + glm::vec2(8 * s), glm::vec2(32 * s)}, i == 0 ? Icon::RingedDisc : Icon::Bolt,
+                 i == 0 ? pal::kYellow : pal::kBluishGreen});
         text({pill.position + glm::vec2(50 * s, 0), {110 * s, 48 * s}}, i == 0 ? "12 450" : "38", 26 * s, pal::kText,
              engine::HorizontalAlign::Left, true);
     }
@@ -170,10 +170,10 @@ void buildDemoFrame(engine::RenderFrame& f, glm::ivec2 framebuffer, const DemoSc
         float a = static_cast<float>(i) * 1.05f + t;
         f.addMesh(Shape::Cylinder, engine::makeTransform({3.5f + std::cos(a) * 0.6f, 0.5f + 0.15f * std::sin(a * 2), -3.0f + static_cast<float>(i) * 0.9f},
                                                          {90, a * 60.0f, 0}, {0.7f, 0.12f, 0.7f}),
-                  engine::makeEmissiveMaterial(pal::kCoin, vec4(0.25f, 0.2f, 0.0f, 0)));
+                  engine::makeEmissiveMaterial(pal::kYellow, vec4(0.25f, 0.2f, 0.0f, 0)));
     }
     // The force field around the hero: a fresnel shell.
-    engine::Material field = engine::makeColorMaterial(pal::kForceField);
+    engine::Material field = engine::makeColorMaterial(pal::kSkyBlue);
     field.setFloat("_FresnelPower", 2.5f);
     field.setInt("_IsActive", 1);
     f.addMesh(Shape::Sphere, engine::makeTransform(heroAt + vec3(0, 1.2f, 0), {}, vec3(3.6f)), field);
@@ -230,10 +230,10 @@ void buildDemoFrame(engine::RenderFrame& f, glm::ivec2 framebuffer, const DemoSc
         b.size = {90, 12};
         f.worldUi.push_back(b);
     };
-    bar(heroAt + vec3(0, 3.0f, 0), 0.8f, pal::kHealthHigh, Icon::Shield);
-    bar({6, 2.6f, 6}, 0.3f, pal::kHealthLow, Icon::Cross);
-    bar({9, 2.6f, 3}, 1.0f, pal::kHealthHigh, Icon::Cross);
-    bar({1, 3.0f, 10}, 0.55f, pal::kHealthHigh, Icon::Shield);
+    bar(heroAt + vec3(0, 3.0f, 0), 0.8f, pal::kBluishGreen, Icon::Shield);
+    bar({6, 2.6f, 6}, 0.3f, pal::kVermillion, Icon::Cross);
+    bar({9, 2.6f, 3}, 1.0f, pal::kBluishGreen, Icon::Cross);
+    bar({1, 3.0f, 10}, 0.55f, pal::kBluishGreen, Icon::Shield);
     engine::WorldUiItem dmg;
     dmg.kind = engine::WorldUiKind::DamageNumber;
     dmg.worldPosition = {6, 3.2f + std::fmod(t, 1.0f), 6};

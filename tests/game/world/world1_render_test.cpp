@@ -71,7 +71,7 @@ TEST_F(World1Render, PadsLieAboveTheCoverWithTheirPriceAndAFillingRing) {
     for (const engine::WorldUiItem& i : frame().worldUi)
         if (i.kind == engine::WorldUiKind::Label && i.text == "40") price = &i;
     ASSERT_NE(price, nullptr);
-    EXPECT_EQ(price->icon, engine::Icon::Coin);
+    EXPECT_EQ(price->icon, engine::Icon::RingedDisc);
     EXPECT_GT(price->worldHeight, 0.0f);
     EXPECT_LT(glm::distance(glm::vec2(price->worldPosition.x, price->worldPosition.z),
                             glm::vec2(pad.transform().position().x, pad.transform().position().z)),
