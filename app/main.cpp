@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/asset_folder.h"
 #include "app/options.h"
 #include "app/run_loop.h"
+#include "app/scene_list.h"
 
 int main(int argc, char** argv) {
-    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv, argv + argc));
+    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv, argv + argc),
+                                              [] { return describeSceneFiles(findAssetFolder(std::nullopt)); });
     if (parsed.exitCode) {
         std::fputs(parsed.message.c_str(), *parsed.exitCode == 0 ? stdout : stderr);
         return *parsed.exitCode;

@@ -1,13 +1,14 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <exception>
 #include <sstream>
 
 #include "engine/build_info.h"
 #include "game/core/world_table.h"
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneLister& scenes) {
     ParsedOptions result;
     AppOptions& o = result.options;
 
@@ -37,7 +38,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                                 return digits ? std::string{} : "expected a whole number from 0 up, got '" + value + "'";
                             },
                             "N"));
-    app.add_option("--scene", o.scene, "Build index of the first scene (0 bootstrap, 1 loading, 2 main menu, 3-6 worlds)")
+    // Only the scenes that exist: reading their files is left for when help is shown.
+    const bool helpAsked = std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end();
+    std::string sceneHelp = "Build index of the first scene";
+    if (helpAsked && scenes) {
+        const std::string list = scenes();
+        sceneHelp += list.empty() ? " (no scene files found)" : " (in this build: " + list + ")";
+    }
+    app.add_option("--scene", o.scene, sceneHelp)
         ->check(CLI::Range(worlds::kBootstrapScene, worlds::kLastScene));
 
     app.add_flag("--check-data", o.checkData, "Check every authored data file, list each problem found, and exit");
@@ -80,7 +88,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                                  }
                                  return "expected 'auto' or a number from 0.25 to 1, got '" + value + "'";
                              },
-                             "auto|X"));
+                             ""));
     std::string statsFile;
     auto* statsOpt = app.add_option("--stats", statsFile,
                                     "At exit, write the run's frame-time percentiles, peak memory and allocations per frame to FILE.json")

@@ -2,6 +2,7 @@
 // The command line of payload-siege. Parsing never exits the process itself:
 // the caller decides, so a wrong option gets its message and exit code 2.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,4 +42,7 @@ struct ParsedOptions {
     std::string message;
 };
 
-ParsedOptions parseOptions(const std::vector<std::string>& args);
+// `scenes` names the scenes of this build for --help (e.g. "0 Bootstrap, 3
+// World1"); it is only called when help is asked for.
+using SceneLister = std::function<std::string()>;
+ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneLister& scenes = {});

@@ -76,7 +76,12 @@ bool hasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool named = driver && *driver;
     if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // Named but unusable (a typo, a driver this SDL lacks): say so rather
+        // than quietly running without a window.
+        if (named) std::fprintf(stderr, "Payload Siege: video driver '%s' cannot be used: %s\n", driver, SDL_GetError());
+        return false;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/audio/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <span>
@@ -27,6 +28,20 @@ void fillDeviceBuffer(void* userdata, Uint8* stream, int length) {
     target->mixer->mix(out);
 }
 
+// ALSA's own error lines (a dozen of them on a machine with no sound card)
+// would bury the one line the game prints about it.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // SDL loads the same library when it tries its ALSA driver; loaded here
+    // first (and kept), the handler is in place before ALSA says anything.
+    static void* const alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (alsa == nullptr) return;  // no ALSA here: nothing to quieten
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaError);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string* whyNot) {
@@ -34,6 +49,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string* whyNot) {
         if (whyNot) *whyNot = reason;
         return std::unique_ptr<SdlAudioOutput>{};
     };
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio driver: ") + SDL_GetError());
     auto target = std::make_unique<CallbackTarget>();
     SDL_AudioSpec wanted{};

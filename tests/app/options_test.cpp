@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "app/scene_list.h"
 
 namespace {
 
@@ -35,6 +36,22 @@ TEST(Options, RenderScaleAndStatsFile) {
     EXPECT_EQ(parse({"--render-scale", "0.5"}).options.renderScale, 0.5f);
     EXPECT_EQ(parse({"--render-scale", "1"}).options.renderScale, 1.0f);
     EXPECT_EQ(parse({"--headless", "--stats", "run.json"}).options.statsFile, "run.json");
+}
+
+TEST(Options, HelpListsOnlyTheScenesOfThisBuild) {
+    const auto p = parseOptions({"payload-siege", "--help"}, [] { return std::string("0 Bootstrap, 3 World1"); });
+    ASSERT_EQ(p.exitCode, 0);
+    EXPECT_NE(p.message.find("0 Bootstrap, 3 World1"), std::string::npos) << p.message;
+    EXPECT_EQ(p.message.find("main menu"), std::string::npos) << "no scene that is not there";
+    // The real folder: what it holds, read from the files.
+    const std::string real = describeSceneFiles(PS_SOURCE_ASSET_DIR);
+    EXPECT_NE(real.find("0 Bootstrap"), std::string::npos) << real;
+    EXPECT_NE(real.find("3 World1"), std::string::npos) << real;
+    EXPECT_EQ(describeSceneFiles("/nonexistent-assets"), "");
+    // Without help nobody reads the files.
+    bool asked = false;
+    parseOptions({"payload-siege", "--scene", "3"}, [&] { asked = true; return std::string(); });
+    EXPECT_FALSE(asked);
 }
 
 TEST(Options, HelpExitsCleanly) {
