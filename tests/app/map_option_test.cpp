@@ -1,5 +1,6 @@
 // --map FILE.png [--world N]: the option's command lines and the picture it writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -47,7 +48,7 @@ TEST(MapOption, CommandLines) {
 
 TEST(MapOption, WritesThePictureOfWorldOneAndRefusesAWorldWithoutAScene) {
     engine::resetStatics();
-    const auto folder = std::filesystem::temp_directory_path() / "ps-map-option-test";
+    const auto folder = std::filesystem::temp_directory_path() / ("ps-map-option-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 
