@@ -5,13 +5,16 @@
 // spawning are the enemy base's own and come with it.
 #include "engine/authored_fields.h"
 #include "engine/game_object.h"
+#include "engine/scene_render/world_health_bar.h"
 #include "game/core/damageable.h"
 #include "game/core/authored/authored_types.h"
 #include "game/core/links/enemy_links.h"
 #include "game/world/building.h"
 
 // Until the enemy bases' own fight comes, a site takes hits through the
-// damage contract: at 0 health it is destroyed and its area told.
+// damage contract: at 0 health it is destroyed and its area told, and it
+// dissolves away (every renderer's "_DissolveAmount" to 1 in 1.2 s) before
+// its object is switched off. Its health bar shows what is left.
 class EnemyBaseSite : public engine::ComponentOf<EnemyBaseSite, Building>,
                       public EnemyBaseLink,
                       public IEnemyBase,
@@ -19,6 +22,7 @@ class EnemyBaseSite : public engine::ComponentOf<EnemyBaseSite, Building>,
 public:
     engine::AssetRef<EnemyBaseSetup> enemyBaseSetup;
     engine::ObjectHandle indicator;
+    engine::Handle<engine::WorldHealthBar> healthBar;
     bool destroyed = false;
     float health = -1.0f;  // below 0: full health, read from the setup when first needed
 
@@ -35,11 +39,7 @@ public:
 
     std::int32_t GetEnemyBaseBuildingId() const override { return GetBuildingId(); }
     bool IsDestroyed() const override { return destroyed; }
-    void ResetEnemyBase() override {
-        destroyed = false;
-        health = -1.0f;
-        gameObject().setActive(true);
-    }
+    void ResetEnemyBase() override;
     void DestroyBaseNoEffect() override {
         destroyed = true;
         gameObject().setActive(false);
@@ -49,7 +49,11 @@ public:
         if (engine::GameObject* i = indicator.get()) i->setActive(visible);
     }
 
+    static constexpr float kDissolveSeconds = 1.2f;
+
 private:
+    void ShowHealth();
+    void DissolveAway();
     TakeDamageEvent onTakeDamage_;
     DeathEvent onDeath_;
 };

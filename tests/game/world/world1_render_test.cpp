@@ -12,6 +12,7 @@
 #include "engine/scene_render/ring_renderer.h"
 #include "engine/scene_render/world_ui_system.h"
 #include "game/composition/game_scenes.h"
+#include "game/world/enemy_base_site.h"
 #include "game/world/generator.h"
 #include "game/world/navigation_path.h"
 #include "world_test_support.h"
@@ -145,6 +146,47 @@ TEST_F(World1Render, TheMotherBaseAndItsGroundDissolveThroughEveryMaterial) {
     }
     EXPECT_EQ(largest, 1.0f);
     for (const engine::MeshRenderer* p : parts) EXPECT_GT(p->material().dissolveAmount(), 0.9f) << p->gameObject().name();
+}
+
+TEST_F(World1Render, AnEnemyBaseShowsItsHealthAndDissolvesWhenDestroyed) {
+    load();
+    auto* base = dynamic_cast<EnemyBaseSite*>(areas->GetArea(1)->EnemyBases().front().get());
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(base->healthBar.get(), nullptr);
+    const glm::vec3 over = base->healthBar->transform().position();
+    // This base's bars in the frame (winning the zone shows the next zone's base too).
+    auto bars = [&] {
+        std::vector<engine::WorldUiItem> out;
+        for (const engine::WorldUiItem& i : frame().worldUi)
+            if (i.kind == engine::WorldUiKind::HealthBar && glm::distance(i.worldPosition, over) < 1e-3f) out.push_back(i);
+        return out;
+    };
+    ASSERT_EQ(bars().size(), 1u);
+    EXPECT_EQ(bars().front().fill, 1.0f);
+    base->TakeDamage(base->MaxHealth() * 0.75f);
+    eng->step();
+    ASSERT_EQ(bars().size(), 1u);
+    EXPECT_NEAR(bars().front().fill, 0.25f, 1e-4f);
+
+    std::vector<engine::MeshRenderer*> parts;
+    base->gameObject().getComponentsInChildren<engine::MeshRenderer>(parts, true);
+    ASSERT_FALSE(parts.empty());
+    base->TakeDamage(base->MaxHealth());
+    EXPECT_TRUE(base->IsDestroyed());
+    runSeconds(1.1f);  // of a 1.2 s dissolve
+    EXPECT_TRUE(bars().empty()) << "its bar went with the base";
+    const engine::MeshItem* item = itemOf(*parts.front());
+    ASSERT_NE(item, nullptr) << "still dissolving";
+    EXPECT_GT(item->material.dissolveAmount(), 0.3f);
+    runSeconds(0.2f);
+    EXPECT_FALSE(base->gameObject().activeSelf());
+
+    base->ResetEnemyBase();
+    eng->step();
+    ASSERT_NE(itemOf(*parts.front()), nullptr);
+    EXPECT_EQ(itemOf(*parts.front())->material.dissolveAmount(), 0.0f);
+    ASSERT_EQ(bars().size(), 1u);
+    EXPECT_EQ(bars().front().fill, 1.0f);
 }
 
 TEST_F(World1Render, TheGuideLineBlinksAsAFlowingDashedLine) {
