@@ -21,6 +21,7 @@
 #include "game/core/authored/authored_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
+#include "game/enemies/enemy_kinds.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area.h"
@@ -100,6 +101,10 @@ void registerGameComponentTypes() {
     registry.add<PlasmaProjectile>("PlasmaProjectile");
     registry.add<PooledLifetime>("PooledLifetime");
     registry.add<CameraFollow>("CameraFollow");
+    // enemies
+    registry.add<Zombie>("Zombie");
+    registry.add<CaveCrawler>("CaveCrawler");
+    registry.add<BossEnemy>("BossEnemy");
     // ui
     registry.add<HeroHud>("HeroHud");
 }

@@ -1,0 +1,384 @@
+#include "game/enemies/base_enemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/random.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+#include "game/core/combat_events.h"
+#include "game/combat/combat_pool.h"
+#include "game/combat/health_manager.h"
+#include "game/combat/item.h"
+#include "game/combat/player.h"
+#include "game/core/game_data.h"
+#include "game/core/live_progress.h"
+#include "game/services/object_pool.h"
+
+namespace {
+constexpr float kDissolveSeconds = 1.0f;
+constexpr float kDeathDissolveDelay = 0.25f;
+constexpr float kExplosionDelay = 0.75f;
+constexpr float kFaceSeconds = 0.5f;
+constexpr float kPoisonCooldown = 4.0f;
+
+// Yaw (about +y) that turns +z towards `to` from `from`.
+glm::quat LookFlat(glm::vec3 from, glm::vec3 to) {
+    const glm::vec3 d = to - from;
+    if (d.x * d.x + d.z * d.z < 1e-8f) return glm::quat(1, 0, 0, 0);
+    return glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0, 1, 0));
+}
+
+// A reward item's template: the one named, or the item type's own.
+engine::GameObject* TakeRewardItem(const Reward& reward) {
+    if (engine::GameObject* o = combat_pool::Take(reward.rewardObjectPrefab)) return o;
+    return combat_pool::Take(reward.rewardItemType == ITEM_TYPE::COIN ? "Coin" : "RadiationToken");
+}
+}  // namespace
+
+EnemyActionArea BaseEnemy::GetEnemyActionArea() const {
+    const EnemyData* d = _enemyData.get();
+    return d ? d->enemyActionArea : EnemyActionArea::GROUND;
+}
+
+engine::Animator* BaseEnemy::GetAnimator() const { return gameObject().getComponent<engine::Animator>(); }
+
+void BaseEnemy::awake() {
+    if (!GetAnimator() && !controllerName.empty())
+        if (auto controller = GameData::Controllers().find(controllerName))
+            gameObject().addComponent<engine::Animator>(std::move(controller));
+    engine::GameObject* body = model.get() ? model.get() : &gameObject();
+    std::vector<engine::MeshRenderer*> found;
+    body->getComponentsInChildren<engine::MeshRenderer>(found, true);
+    renderers_.clear();
+    normalMaterials_.clear();
+    for (engine::MeshRenderer* r : found) {
+        renderers_.emplace_back(r);
+        normalMaterials_.push_back(r->sharedMaterial());
+    }
+    engine::Material flash = engine::makeEmissiveMaterial(glm::vec4(1.0f), glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
+    flashMaterial_ = std::make_shared<engine::Material>(flash);
+    if (_maxHealth <= 0.0f) {
+        const EnemyData* d = _enemyData.get();
+        _maxHealth = _currentHealth = d ? d->GetMaxHealth(LiveProgress::Get()) : 1.0f;
+    }
+}
+
+void BaseEnemy::onEnable() {
+    gameObject().setLayer("Default");
+    // Units join the enemies' layer a second after they appear (a delayed
+    // call: it comes even if the unit is hidden and shown again meanwhile).
+    invoke("UpdateLayerToEnemy", 1.0f, [this] { gameObject().setLayer("Enemy"); });
+    if (shouldThrowPoison) _canThrowPoisonAgain = true;
+}
+
+void BaseEnemy::start() { _canThrowPoisonAgain = true; }
+
+engine::GameObject* BaseEnemy::Hero() const {
+    Player* p = engine().findFirstActive<Player>();
+    return p ? &p->gameObject() : nullptr;
+}
+
+engine::GameObject* BaseEnemy::AttackTarget() const {
+    if (engine::GameObject* base = playerBase.get()) return base;
+    return Hero();
+}
+
+void BaseEnemy::CrossFade(std::int32_t stateHash) {
+    if (engine::Animator* a = GetAnimator()) a->crossFadeInFixedTime(stateHash, 0.0f);
+}
+
+void BaseEnemy::ShowMaterial(bool flash) {
+    for (std::size_t i = 0; i < renderers_.size(); ++i)
+        if (engine::MeshRenderer* r = renderers_[i].get()) r->setMaterial(flash ? flashMaterial_ : normalMaterials_[i]);
+}
+
+void BaseEnemy::SetDissolve(float amount) {
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        normalMaterials_[i]->setFloat("_DissolveAmount", amount);
+        flashMaterial_->setFloat("_DissolveAmount", amount);
+    }
+}
+
+engine::Routine BaseEnemy::DissolveIn(float seconds) {
+    for (float t = 0.0f; t < seconds; t += engine().time().deltaTime()) {
+        SetDissolve(1.0f - engine::evaluateEase(engine::Ease::InQuint, t / seconds));
+        co_await engine::NextFrame{};
+    }
+    SetDissolve(0.0f);
+    if (engine::GameObject* s = blobShadow.get()) s->setActive(true);
+}
+
+void BaseEnemy::Reset() {
+    stopAllRoutines();
+    engine::tweens().killTarget(gameObject().id());
+    damageTintRoutine.reset();
+    attackCoroutine.reset();
+    deathRoutine.reset();
+    meleeLoop_.reset();
+    dissolveRoutine_.reset();
+    const EnemyData* d = _enemyData.get();
+    _maxHealth = _currentHealth = d ? d->GetMaxHealth(LiveProgress::Get()) : 1.0f;
+    shouldMove = true;
+    isDead = false;
+    dying_ = false;
+    isAtAttackPosition = false;
+    doMoveTowardsTarget = false;
+    targetPos = glm::vec3(0.0f);
+    EnemyReachedAttackPosition = nullptr;
+    faceSeconds_ = 0.0f;
+    _canThrowPoisonAgain = true;
+    if (engine::Collider* c = gameObject().getComponent<engine::Collider>()) c->setEnabled(true);
+    ShowMaterial(false);
+    SetDissolve(0.0f);
+    ShowHealthBar(false);
+}
+
+void BaseEnemy::Setup(engine::GameObject* target) {
+    gameObject().setActive(true);
+    Reset();
+    OnEnemySpawn.raise(*this);
+    SwitchToWalk();
+    if (WaypointFollower* w = GetWaypointFollower())
+        if (const EnemyData* d = _enemyData.get()) w->SetWayPointSpeed(d->speed);
+    playerBase = target;
+    if (engine::GameObject* bar = healthBar.get())
+        if (auto* b = bar->getComponent<engine::WorldHealthBar>()) {
+            b->offset = glm::vec3(0.0f, healthBarHeight * transform().localScale().y, 0.0f);
+            b->icon = icon;
+        }
+    if (engine::GameObject* s = blobShadow.get()) s->setActive(false);
+    SetDissolve(1.0f);
+    dissolveRoutine_ = startRoutine(DissolveIn(kDissolveSeconds));
+}
+
+void BaseEnemy::update() {
+    const float dt = engine().time().deltaTime();
+    if (doMoveTowardsTarget) {
+        const glm::vec3 at = transform().position();
+        const glm::vec3 to = targetPos - at;
+        const float dist = glm::length(to);
+        transform().setPosition(dist <= kMoveStep ? targetPos : at + to / dist * kMoveStep);
+        transform().setRotation(LookFlat(at, targetPos));
+        const glm::vec3 left = targetPos - transform().position();
+        if (glm::dot(left, left) < 1e-10f) {
+            doMoveTowardsTarget = false;
+            if (EnemyReachedAttackPosition) EnemyReachedAttackPosition(true);
+            FaceTarget();
+        }
+    }
+    if (faceSeconds_ > 0.0f) {
+        faceSeconds_ = std::max(0.0f, faceSeconds_ - dt);
+        const glm::quat goal = LookFlat(transform().position(), faceAt_);
+        transform().setRotation(glm::slerp(transform().rotation(), goal, faceSeconds_ > 0.0f ? std::min(1.0f, dt / (faceSeconds_ + dt)) : 1.0f));
+    }
+    if (!shouldMove) return;
+    const EnemyData* d = _enemyData.get();
+    if (!d) return;
+    if (d->enemyType == EnemyType::Melee || d->enemyType == EnemyType::Ranged) {
+        engine::GameObject* target = AttackTarget();
+        if (!isAtAttackPosition && target &&
+            glm::distance(target->transform().position(), transform().position()) <= stoppingDistance) {
+            FaceTarget();
+            isAtAttackPosition = true;
+            if (WaypointFollower* w = GetWaypointFollower()) w->IsStopped(true);
+            SwitchToIdle();
+            SetAttackPosition(transform().position());
+        }
+    }
+    if (d->enemyType == EnemyType::Ranged && _canThrowPoisonAgain && !attackCoroutine.running()) {
+        engine::GameObject* hero = Hero();
+        if (hero && glm::distance(hero->transform().position(), transform().position()) <= kHeroReach)
+            attackCoroutine = startRoutine(AttackCoroutine());
+    }
+}
+
+void BaseEnemy::FaceTarget() {
+    engine::GameObject* target = AttackTarget();
+    if (!target) return;
+    faceAt_ = target->transform().position();
+    faceSeconds_ = kFaceSeconds;
+}
+
+void BaseEnemy::MoveTowardsTarget(const glm::vec3& pos, std::function<void(bool)> callback) {
+    targetPos = pos;
+    EnemyReachedAttackPosition = std::move(callback);
+    doMoveTowardsTarget = true;
+}
+
+void BaseEnemy::SetAttackPosition(const glm::vec3&) {
+    if (!attackCoroutine.running() && !meleeLoop_.running() && !isDead) attackCoroutine = startRoutine(AttackCoroutine());
+}
+
+void BaseEnemy::ResetAttack() {
+    isAtAttackPosition = false;
+    stopRoutine(attackCoroutine);
+    stopRoutine(meleeLoop_);
+    attackCoroutine.reset();
+    meleeLoop_.reset();
+}
+
+engine::Routine BaseEnemy::AttackCoroutine() {
+    if (shouldThrowPoison && _canThrowPoisonAgain) {
+        // The throw itself (bombs and drops) comes with the poison objects;
+        // the unit winds up, then waits out its cool-down.
+        PlayAttack();
+        co_await engine::WaitSeconds{0.5f};
+        _canThrowPoisonAgain = false;
+        co_await engine::WaitSeconds{kPoisonCooldown};
+        _canThrowPoisonAgain = true;
+    }
+    // The melee loop runs on its own, once: a ranged unit that throws again
+    // while it already hits keeps that one loop.
+    if (!meleeLoop_.running() && !isDead) meleeLoop_ = startRoutine(MeleeLoop());
+}
+
+engine::Routine BaseEnemy::MeleeLoop() {
+    co_await engine::WaitUntil{[this] { return isAtAttackPosition || isDead; }};
+    const EnemyData* d = _enemyData.get();
+    engine::WaitSeconds pause{d ? std::max(0.05f, d->basicAttackDelay) : 1.0f};
+    while (!isDead) {
+        engine::GameObject* target = AttackTarget();
+        IDamageable* victim = target ? target->getComponentInParent<IDamageable>() : nullptr;
+        if (!victim || victim->CurrentHealth() <= 0.0f) break;
+        PlayAttack();
+        co_await pause;
+    }
+    if (!isDead) SwitchToIdle();
+}
+
+void BaseEnemy::onAnimationEvent(const engine::AnimationEvent& event) {
+    if (event.intParameter == 1) DealDamage();
+}
+
+void BaseEnemy::DamageHero(float amount) const {
+    if (engine::GameObject* hero = Hero())
+        if (HealthManager* h = hero->getComponent<HealthManager>()) h->TakeDamage(amount);
+}
+
+void BaseEnemy::DealDamage() {
+    if (isDead || dying_ || !gameObject().activeInHierarchy()) return;
+    const EnemyData* d = _enemyData.get();
+    if (!d) return;
+    const float damage = d->GetDamage(LiveProgress::Get());
+    if (engine::GameObject* base = playerBase.get()) {
+        if (IDamageable* victim = base->getComponentInParent<IDamageable>()) victim->TakeDamage(damage);
+    } else {
+        DamageHero(damage);
+    }
+}
+
+bool BaseEnemy::TakeDamage(float damage) {
+    const float dealt = ClampedDamage(damage, _currentHealth);
+    _currentHealth -= dealt;
+    if (dealt <= 0.0f) return true;
+    if (_currentHealth > 0.0f) ShowHealthBar(true);
+    UpdateHealthBar();
+    onTakeDamage_.raise(dealt, transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    stopRoutine(damageTintRoutine);
+    damageTintRoutine = startRoutine(DamageTint());
+    if (_currentHealth <= 0.0f) {
+        _currentHealth = 0.0f;
+        Death();
+        onDeath_.raise();
+        return false;
+    }
+    return true;
+}
+
+engine::Routine BaseEnemy::DamageTint() {
+    ShowMaterial(true);
+    co_await engine::WaitSeconds{flashTime};
+    ShowMaterial(false);
+}
+
+void BaseEnemy::ShowHealthBar(bool shown) {
+    if (engine::GameObject* bar = healthBar.get())
+        if (auto* b = bar->getComponent<engine::WorldHealthBar>()) b->shown = shown;
+}
+
+void BaseEnemy::UpdateHealthBar() {
+    if (engine::GameObject* bar = healthBar.get())
+        if (auto* b = bar->getComponent<engine::WorldHealthBar>())
+            b->fill = _maxHealth > 0.0f ? _currentHealth / _maxHealth : 0.0f;
+}
+
+void BaseEnemy::BeginDeath(bool withRewards) {
+    if (dying_ || !gameObject().activeInHierarchy()) return;
+    dying_ = true;
+    if (withRewards) DropRewards();
+    ShowHealthBar(false);
+    deathRoutine = startRoutine(DeathRoutine(withRewards));
+}
+
+engine::Routine BaseEnemy::DeathRoutine(bool withRewards) {
+    co_await engine::NextFrame{};
+    engine::tweens().killTarget(gameObject().id());
+    isDead = true;
+    // Nothing attacks from its death sequence.
+    stopRoutine(attackCoroutine);
+    stopRoutine(meleeLoop_);
+    stopRoutine(dissolveRoutine_);
+    OnEnemyDeath.raise(*this);
+    CombatTally::EnemyDied(gameObject());
+    shouldMove = false;
+    doMoveTowardsTarget = false;
+    if (WaypointFollower* w = GetWaypointFollower()) w->IsStopped(true);
+    if (engine::Collider* c = gameObject().getComponent<engine::Collider>()) c->setEnabled(false);
+    if (engine::Animator* a = GetAnimator()) a->crossFadeInFixedTime("Die", 0.1f);
+    if (engine::GameObject* s = blobShadow.get()) s->setActive(false);
+    invoke("ShowExplosion", kExplosionDelay, [this] { ShowExplosion(); });
+    ShowMaterial(false);
+    gameObject().setLayer("Default");
+    if (withRewards) EnemyDeadCallback();
+    co_await engine::WaitSeconds{kDeathDissolveDelay};
+    for (float t = 0.0f; t < kDissolveSeconds; t += engine().time().deltaTime()) {
+        SetDissolve(engine::evaluateEase(engine::Ease::InQuint, t / kDissolveSeconds));
+        co_await engine::NextFrame{};
+    }
+    SetDissolve(1.0f);
+    combat_pool::Pool().ReturnToPool(&gameObject(), 0.0f, [this] { Reset(); });
+}
+
+void BaseEnemy::ShowExplosion() {
+    if (explosionParticle.empty()) return;
+    if (engine::GameObject* fx = combat_pool::Take(explosionParticle)) {
+        fx->transform().setPosition(transform().position());
+        fx->setActive(true);
+    }
+}
+
+void BaseEnemy::DropRewards() {
+    const EnemyData* d = _enemyData.get();
+    if (!d) return;
+    engine::Random& random = engine::gameplayRandom();
+    const glm::vec3 at = transform().position();
+    for (const Reward& reward : d->rewardList)
+        for (std::int32_t i = 0; i < reward.rewardAmount; ++i) {
+            engine::GameObject* o = TakeRewardItem(reward);
+            if (!o) continue;
+            const float dx = random.range(-1.25f, 1.25f);
+            const float dz = random.range(-1.25f, 1.25f);
+            const float power = random.range(1.5f, 3.5f);
+            const float seconds = random.range(0.25f, 0.5f);
+            o->transform().setPosition(at);
+            Item* item = o->getComponent<Item>();
+            if (item) item->perItemValue = reward.perItemValue;
+            o->setActive(true);
+            engine::JumpParams jump;
+            jump.end = at + glm::vec3(dx, 0.0f, dz);
+            jump.power = power;
+            jump.jumps = 1;
+            jump.duration = seconds;
+            engine::Handle<Item> dropped(item);
+            engine::jumpTo(engine::tweens(), o->transform(), jump).onComplete([dropped] {
+                if (Item* it = dropped.get()) it->OnItemDroppedByEnemy();
+            });
+        }
+}
