@@ -26,6 +26,7 @@ void registerLayerNames(ComponentRegistry& registry) {
 void registerEngineComponentTypes(ComponentRegistry& registry) {
     registerLayerNames(registry);
     registry.addEnum("CameraRole", {{"Main", 0}, {"Ui", 1}, {"Other", 2}});
+    registry.addEnum("EndOfPathInstruction", {{"Loop", 0}, {"Reverse", 1}, {"Stop", 2}});
     registry.addEnum("Shape", {{"Cube", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Cone", 4}, {"Plane", 5}, {"Quad", 6}});
     registry.add<PathComponent>("PathComponent");
     registry.add<SplineTrackComponent>("SplineTrackComponent");

@@ -43,4 +43,6 @@ private:
     Path path_;
 };
 
+template <> struct EnumFieldName<EndOfPathInstruction> { static constexpr std::string_view name = "EndOfPathInstruction"; };
+
 }  // namespace engine

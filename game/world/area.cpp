@@ -17,7 +17,9 @@ constexpr const char* kDissolve = "_Dissolve";
 }
 
 void Area::describeFields(engine::ComponentFields<Area>& f) {
-    f.field("perWaveDelay", &Area::perWaveDelay)
+    // The id is given by the area controller when the world starts.
+    f.field("isUnlocked", &Area::_isUnlocked)
+        .field("perWaveDelay", &Area::perWaveDelay)
         .field("spawnPoint", &Area::_spawnPoint)
         .field("generators", &Area::_generators)
         .field("turrets", &Area::_turrets)

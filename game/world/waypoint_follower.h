@@ -18,7 +18,9 @@ public:
     bool _isStopped = false;
 
     static void describeFields(engine::ComponentFields<WaypointFollower>& f) {
-        f.field("pathCreator", &WaypointFollower::pathCreator).field("speed", &WaypointFollower::speed);
+        f.field("pathCreator", &WaypointFollower::pathCreator)
+            .field("endOfPathInstruction", &WaypointFollower::endOfPathInstruction)
+            .field("speed", &WaypointFollower::speed);
     }
     void start() override;
     void update() override;
