@@ -43,7 +43,14 @@ public:
     // Listed with the UI system while enabled.
     void onEnable() override;
     void onDisable() override;
-    void visitHandles(HandleVisitor& v) override { visitAll(v, joystick, baseImage, knobImage); }
+    static void describeFields(ComponentFields<JoystickArea>& f) {
+        f.field("joystick", &JoystickArea::joystick)
+            .field("baseImage", &JoystickArea::baseImage)
+            .field("knobImage", &JoystickArea::knobImage)
+            .field("radius", &JoystickArea::radius)
+            .field("deadZone", &JoystickArea::deadZone)
+            .field("floating", &JoystickArea::floating);
+    }
 };
 
 }  // namespace engine

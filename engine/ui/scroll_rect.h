@@ -33,7 +33,12 @@ public:
 
     void onBeginDrag(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
-    void visitHandles(HandleVisitor& v) override { visitAll(v, content, viewport); }
+    static void describeFields(ComponentFields<ScrollRect>& f) {
+        f.field("content", &ScrollRect::content)
+            .field("viewport", &ScrollRect::viewport)
+            .field("horizontal", &ScrollRect::horizontal)
+            .field("vertical", &ScrollRect::vertical);
+    }
 
 private:
     const RectTransform* viewRect() const;

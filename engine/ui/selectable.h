@@ -40,13 +40,19 @@ public:
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
     void onPointerClick(const PointerEvent&) override;
-    void visitHandles(HandleVisitor& v) override { visitAll(v, graphic); }
+    // The flag itself, not setIsOn: a copy is made before its references
+    // point into it, and the setter would switch the original's mark.
+    static void describeFields(ComponentFields<Toggle>& f) {
+        f.field("graphic", &Toggle::graphic).field("isOn", &Toggle::isOn_);
+    }
 
 private:
     bool isOn_ = false;
 };
 
 enum class SliderDirection : std::int32_t { LeftToRight = 0, RightToLeft, BottomToTop, TopToBottom };
+
+template <> struct EnumFieldName<SliderDirection> { static constexpr std::string_view name = "SliderDirection"; };
 
 class Slider : public ComponentOf<Slider, Selectable>, public PointerDownHandler, public DragHandler {
 public:
@@ -78,7 +84,18 @@ public:
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     bool usesDragThreshold() const override { return false; }
-    void visitHandles(HandleVisitor& v) override { visitAll(v, fillRect, handleRect); }
+    // The members themselves, not the setters: those move the fill and the
+    // handle, which a copy still shares with its original until its
+    // references are pointed into it.
+    static void describeFields(ComponentFields<Slider>& f) {
+        f.field("fillRect", &Slider::fillRect)
+            .field("handleRect", &Slider::handleRect)
+            .field("direction", &Slider::direction)
+            .field("wholeNumbers", &Slider::wholeNumbers)
+            .field("minValue", &Slider::min_)
+            .field("maxValue", &Slider::max_)
+            .field("value", &Slider::value_);
+    }
     // Listed with the UI system while enabled (its visuals follow each frame).
     void onEnable() override;
     void onDisable() override;

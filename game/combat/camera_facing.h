@@ -9,7 +9,9 @@ public:
     engine::ObjectHandle cam;  // the main camera, found on the first frame
     bool canLookContanstly = true;
 
-    void visitHandles(engine::HandleVisitor& v) override { cam.accept(v); }
+    static void describeFields(engine::ComponentFields<UILookAtCamera>& f) {
+        f.field("cam", &UILookAtCamera::cam).field("canLookContanstly", &UILookAtCamera::canLookContanstly);
+    }
     void start() override;
     void lateUpdate() override;
 };

@@ -7,6 +7,7 @@
 #include "engine/authored_fields.h"
 #include "engine/layers.h"
 #include "game/combat/animation_controller.h"
+#include "game/combat/camera_facing.h"
 #include "game/combat/camera_follow.h"
 #include "game/combat/game_layers.h"
 #include "game/combat/health_manager.h"
@@ -22,6 +23,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
 #include "game/enemies/enemy_kinds.h"
+#include "game/services/internet_checker.h"
+#include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area.h"
@@ -67,6 +70,8 @@ void registerGameComponentTypes() {
     registry.add<MobileNotificationController>("MobileNotificationController");
     // services
     registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
+    registry.add<Ostrel::InternetManager>("InternetManager");
+    registry.add<DisposableParticles>("DisposableParticles");
     // world
     registry.add<WorldController>("WorldController");
     registry.add<AreaController>("AreaController");
@@ -101,6 +106,7 @@ void registerGameComponentTypes() {
     registry.add<PlasmaProjectile>("PlasmaProjectile");
     registry.add<PooledLifetime>("PooledLifetime");
     registry.add<CameraFollow>("CameraFollow");
+    registry.add<UILookAtCamera>("UILookAtCamera");
     // enemies
     registry.add<Zombie>("Zombie");
     registry.add<CaveCrawler>("CaveCrawler");

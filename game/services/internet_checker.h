@@ -44,7 +44,9 @@ public:
     engine::Handle<::Ostrel::InternetChecker> InternetChecker;
 
     void start() override;
-    void visitHandles(engine::HandleVisitor& v) override { InternetChecker.accept(v); }
+    static void describeFields(engine::ComponentFields<InternetManager>& f) {
+        f.field("InternetChecker", &InternetManager::InternetChecker);
+    }
     const AsyncResult<bool>& lastCheck() const { return lastCheck_; }
 
 private:

@@ -14,7 +14,9 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void visitHandles(engine::HandleVisitor& v) override { particle.accept(v); }
+    static void describeFields(engine::ComponentFields<DisposableParticles>& f) {
+        f.field("particle", &DisposableParticles::particle);
+    }
 };
 
 // Returned to the pool, with a delay of the system's particle lifetime plus
