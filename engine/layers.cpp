@@ -10,8 +10,6 @@ std::array<std::string, Layers::kMaxLayers>& names() {
     static std::array<std::string, Layers::kMaxLayers> table = [] {
         std::array<std::string, Layers::kMaxLayers> t;
         t[0] = "Default";
-        t[1] = "Enemy";
-        t[2] = "groundHole";
         registerStaticReset([] { Layers::reset(); });
         return t;
     }();
@@ -56,8 +54,6 @@ void Layers::reset() {
     auto& t = names();
     for (auto& n : t) n.clear();
     t[0] = "Default";
-    t[1] = "Enemy";
-    t[2] = "groundHole";
 }
 
 }  // namespace engine

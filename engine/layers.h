@@ -1,6 +1,6 @@
 #pragma once
-// Physics layers by name. "Default" is 0, "Enemy" 1 and "groundHole" 2; the
-// authored data may define more (up to 32). Masks are bit sets of layers.
+// Physics layers by name. "Default" is 0; the game defines the others (up to
+// 32 in all) before anything names them. Masks are bit sets of layers.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -24,12 +24,12 @@ public:
     // Unknown names add nothing to the mask.
     static std::uint32_t mask(std::initializer_list<std::string_view> names);
     static constexpr std::uint32_t bit(int layer) { return layer >= 0 && layer < kMaxLayers ? (1u << layer) : 0u; }
-    // Back to the three built-in names (also done by resetStatics()).
+    // Back to "Default" alone (also done by resetStatics()).
     static void reset();
 };
 
 // A set of layers as a field: files write it as a list of layer names
-// (["Enemy", "groundHole"]), checked against the names defined.
+// (["Default", "Water"]), checked against the names defined.
 struct LayerSet {
     std::uint32_t bits = 0;
     bool operator==(const LayerSet&) const = default;

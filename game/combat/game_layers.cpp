@@ -6,6 +6,8 @@
 namespace game_layers {
 
 void Define() {
+    engine::Layers::define(kEnemy);
+    engine::Layers::define(kGroundHole);
     engine::Layers::define(kPlayer);
     engine::Layers::define(kPlayerRange);
     engine::Layers::define(kProjectile);
@@ -17,7 +19,7 @@ void Apply(engine::PhysicsSystem& physics) {
     const int player = engine::Layers::nameToLayer(kPlayer);
     const int range = engine::Layers::nameToLayer(kPlayerRange);
     const int shot = engine::Layers::nameToLayer(kProjectile);
-    const int enemy = engine::Layers::nameToLayer("Enemy");
+    const int enemy = engine::Layers::nameToLayer(kEnemy);
     const int base = engine::Layers::nameToLayer(kEnemyBase);
     for (int layer = 0; layer < engine::Layers::kMaxLayers; ++layer) {
         physics.setLayersMeet(range, layer, layer == enemy || layer == base);

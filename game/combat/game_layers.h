@@ -6,6 +6,9 @@
 namespace engine { class PhysicsSystem; }
 
 namespace game_layers {
+// The first two keep the indices scene files were written with.
+inline constexpr const char* kEnemy = "Enemy";            // 1
+inline constexpr const char* kGroundHole = "groundHole";  // 2
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kPlayerRange = "PlayerRange";
 inline constexpr const char* kProjectile = "Projectile";

@@ -100,7 +100,8 @@ TEST_F(EventTest, ResetStaticsClearsEveryEventAndRegisteredState) {
     int calls = 0;
     OnHit.add([&](int) { ++calls; });
     OnPlayerDead.add([&] { ++calls; });
-    EXPECT_EQ(engine::Layers::define("Water"), 3);
+    EXPECT_EQ(engine::Layers::define("Enemy"), 1);
+    EXPECT_EQ(engine::Layers::define("Water"), 2);
     Singleton& s = eng->createObject("s").addComponent<Singleton>();
     EXPECT_EQ(Singleton::instance.get(), &s);
     engine::resetStatics();
@@ -110,8 +111,9 @@ TEST_F(EventTest, ResetStaticsClearsEveryEventAndRegisteredState) {
     OnPlayerDead.raise();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(engine::Layers::nameToLayer("Water"), -1);
-    EXPECT_EQ(engine::Layers::nameToLayer("groundHole"), 2);
-    EXPECT_EQ(engine::Layers::mask({"Default", "Enemy", "nope"}), 0b11u);
+    EXPECT_EQ(engine::Layers::nameToLayer("Enemy"), -1);
+    EXPECT_EQ(engine::Layers::define("Water"), 1);  // the freed index is used again
+    EXPECT_EQ(engine::Layers::mask({"Default", "Water", "nope"}), 0b11u);
 }
 
 }  // namespace

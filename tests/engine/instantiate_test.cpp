@@ -37,6 +37,7 @@ struct Turret : engine::ComponentOf<Turret> {
 class InstantiateTest : public EngineTest {};
 
 TEST_F(InstantiateTest, CopiesTheTreeAndPointsInnerHandlesAtTheCopies) {
+    engine::Layers::define("Enemy");
     GameObject& outside = eng->createObject("Enemy");
     GameObject& tpl = eng->createTemplate("TurretTemplate");
     tpl.setTag("Turret");
