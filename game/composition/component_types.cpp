@@ -22,7 +22,9 @@
 #include "game/core/authored/authored_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
+#include "game/enemies/enemy_base.h"
 #include "game/enemies/enemy_kinds.h"
+#include "game/enemies/wave_manager.h"
 #include "game/services/internet_checker.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
@@ -111,6 +113,8 @@ void registerGameComponentTypes() {
     registry.add<Zombie>("Zombie");
     registry.add<CaveCrawler>("CaveCrawler");
     registry.add<BossEnemy>("BossEnemy");
+    registry.add<EnemyBase>("EnemyBase");
+    registry.add<WaveManager>("WaveManager");
     // ui
     registry.add<HeroHud>("HeroHud");
 }

@@ -1,0 +1,190 @@
+#include "game/enemies/enemy_base.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "game/combat/combat_pool.h"
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/core/data/game_database.h"
+#include "game/core/game_data.h"
+#include "game/enemies/base_enemy.h"
+#include "game/world/area.h"
+#include "game/world/enemy_base_site.h"
+#include "game/world/waypoint_follower.h"
+
+namespace {
+std::int32_t Sum(const std::vector<std::int32_t>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+}  // namespace
+
+void EnemyBase::describeFields(engine::ComponentFields<EnemyBase>& f) {
+    f.field("spawnPoint", &EnemyBase::spawnPoint)
+        .field("path", &EnemyBase::path)
+        .field("xPosForSpawn", &EnemyBase::xPosForSpawn)
+        .field("zPosForSpawn", &EnemyBase::zPosForSpawn)
+        .field("spawnRangeMin", &EnemyBase::spawnRangeMin)
+        .field("spawnRangeMax", &EnemyBase::spawnRangeMax)
+        .field("perWaveDelay", &EnemyBase::perWaveDelay);
+}
+
+void EnemyBase::onEnable() {
+    BaseEnemy::OnEnemyDeath.add(this, &EnemyBase::RemoveFromEnemyList);
+    if (EnemyBaseSite* site = gameObject().getComponent<EnemyBaseSite>())
+        siteDeathToken_ = site->OnDeath().add([this] { OnSiteDestroyed(); });
+}
+
+void EnemyBase::onDisable() {
+    BaseEnemy::OnEnemyDeath.remove(this, &EnemyBase::RemoveFromEnemyList);
+    if (EnemyBaseSite* site = gameObject().getComponent<EnemyBaseSite>()) site->OnDeath().remove(siteDeathToken_);
+    // A base taken out of the scene (dissolved, removed with its area) fights no more.
+    StopSpawning();
+}
+
+const std::vector<WaveData>& EnemyBase::Waves() const {
+    if (!waves_.empty()) return waves_;
+    static const std::vector<WaveData> none;
+    const EnemyBaseSite* site = gameObject().getComponent<EnemyBaseSite>();
+    const EnemyBaseSetup* setup = site ? site->enemyBaseSetup.get() : nullptr;
+    const GameDatabase* db = GameData::Get();
+    if (!setup || !db) return none;
+    auto& self = const_cast<EnemyBase&>(*this);
+    for (const std::string& id : setup->waveData)
+        if (const WaveData* w = db->waves().find(id)) self.waves_.push_back(*w);
+    return waves_;
+}
+
+bool EnemyBase::Destroyed() const {
+    const EnemyBaseSite* site = gameObject().getComponent<EnemyBaseSite>();
+    return site && site->IsDestroyed();
+}
+
+int EnemyBase::WeightedRandomEnemy(const std::vector<std::int32_t>& remaining, std::int32_t draw) {
+    std::int32_t sum = 0;
+    for (std::size_t i = 0; i < remaining.size(); ++i) {
+        sum += std::max(0, remaining[i]);
+        if (sum > draw) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void EnemyBase::ActivateSpawnRoutine() {
+    const std::vector<WaveData>& waves = Waves();
+    if (waves.empty() || Destroyed() || !gameObject().activeInHierarchy()) return;
+    // The first wave's intervals govern every wave of the base.
+    delayInit = waves.front().spawnInterval;
+    delayMin = waves.front().spawnIntervalMin;
+    if (Area* area = gameObject().getComponentInParent<Area>(true)) perWaveDelay = area->GetPerWaveDelay();
+    isWaveRunning = true;
+    if (!spawnAllWavesRoutine_.running())
+        spawnAllWavesRoutine_ = startRoutine(SpawnAllWavesRoutine((delayInit - delayMin) / 5.0f));
+}
+
+engine::Routine EnemyBase::SpawnAllWavesRoutine(float reduceFactor) {
+    engine::WaitSeconds betweenWaves{perWaveDelay};
+    engine::WaitSeconds repeatPause{kRepeatPause};
+    while (isWaveRunning) {
+        const std::vector<WaveData>& waves = Waves();
+        for (std::size_t i = 0; i < waves.size() && isWaveRunning; ++i) {
+            WaveData::OnWaveStarted.Raise(static_cast<std::int32_t>(i));
+            co_await SpawnEnemies(waves[i], delayInit);
+            WaveData::OnWaveEnded.Raise(static_cast<std::int32_t>(i));
+            CurrentEndedWaveNumber = static_cast<std::int32_t>(i) + 1;
+            // Never below the minimum, however the steps fall.
+            delayInit = std::max(delayInit - reduceFactor, delayMin);
+            co_await betweenWaves;
+        }
+        if (!isWaveRunning) break;
+        co_await repeatPause;
+    }
+    isRepeating = true;
+}
+
+engine::Routine EnemyBase::SpawnEnemies(const WaveData& data, float interval) {
+    engine::WaitSeconds pause{interval};
+    remainingSpawns.clear();
+    for (const EnemySpawnData& e : data.enemies) remainingSpawns.push_back(e.spawnCount);
+    const std::int32_t bossSpawnRequirement = Sum(remainingSpawns) - data.spawnAfter;
+    engine::Random& random = engine::gameplayRandom();
+    while (isWaveRunning) {
+        if (Sum(remainingSpawns) <= 0) co_return;
+        if (_stopEnemySpawnOverride) {
+            co_await engine::WaitSeconds{0.01f};
+            continue;
+        }
+        bool afterBoss = false;
+        if (data.IsBossIncluced() && Sum(remainingSpawns) == bossSpawnRequirement) {
+            if (BaseEnemy* boss = Spawn(data.boss.front(), true)) bossInFocus = &boss->gameObject();
+            co_await engine::WaitSeconds{kBossShowSeconds};
+            bossInFocus = {};
+            if (!isWaveRunning) co_return;
+            afterBoss = true;
+        }
+        const std::int32_t total = Sum(remainingSpawns);
+        const int index = total > 0 ? WeightedRandomEnemy(remainingSpawns, random.range(0, total)) : -1;
+        // Emptied during the boss's entrance: the follow-up spawns nothing.
+        if (index < 0) {
+            if (afterBoss) co_return;
+            continue;
+        }
+        Spawn(data.enemies[static_cast<std::size_t>(index)].enemyPrefab, false);
+        --remainingSpawns[static_cast<std::size_t>(index)];
+        co_await pause;
+    }
+}
+
+BaseEnemy* EnemyBase::Spawn(const std::string& templateId, bool boss) {
+    engine::GameObject* o = combat_pool::Take(templateId);
+    BaseEnemy* unit = o ? o->getComponent<BaseEnemy>() : nullptr;
+    if (!unit) return nullptr;
+    engine::Random& random = engine::gameplayRandom();
+    const engine::GameObject* at = spawnPoint.get() ? spawnPoint.get() : &gameObject();
+    const float z = boss ? 0.1f : random.range(spawnRangeMin, spawnRangeMax);
+    o->transform().setPosition(at->transform().position() + glm::vec3(0.0f, 0.0f, z));
+    o->transform().setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    enemies.emplace_back(o);
+    if (WaypointFollower* w = unit->GetWaypointFollower(); w && path.get()) {
+        const EnemyData* d = unit->GetEnemyData();
+        w->AssignPathCreator(path.get(), d ? d->speed : w->speed);
+        w->IsStopped(false);
+        w->SetRandomPositionInPath({random.range(-xPosForSpawn, xPosForSpawn), 0.0f,
+                                    random.range(-zPosForSpawn, zPosForSpawn)});
+        w->WarpToStartPoint();
+    }
+    unit->Setup(nullptr);
+    return unit;
+}
+
+void EnemyBase::RemoveFromEnemyList(BaseEnemy& unit) {
+    const engine::ObjectHandle h(&unit.gameObject());
+    std::erase(enemies, h);
+}
+
+void EnemyBase::StopSpawning() {
+    stopRoutine(spawnAllWavesRoutine_);
+    spawnAllWavesRoutine_.reset();
+    CurrentEndedWaveNumber = 0;
+    isWaveRunning = false;
+    isRepeating = false;
+    remainingSpawns.clear();
+    // A boss entrance cut short hands the camera back.
+    bossInFocus = {};
+}
+
+void EnemyBase::OnSiteDestroyed() { StopSpawning(); }
+
+void EnemyBase::CheckForRemainingEnemiesDeath() {
+    if (enemies.empty()) return;
+    KillAll(true);
+    remainingSpawns.clear();
+    enemies.clear();
+    AllWaveCompleted.raise();
+}
+
+void EnemyBase::KillAll(bool withRewards) {
+    const std::vector<engine::ObjectHandle> units = enemies;
+    for (const engine::ObjectHandle& h : units)
+        if (engine::GameObject* o = h.get())
+            if (BaseEnemy* unit = o->getComponent<BaseEnemy>()) withRewards ? unit->Death() : unit->DeathWithoutRewards();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The fighting side of an enemy base (beside its EnemyBaseSite, which holds
+// its health and tells its area): from the attack pad on it runs its waves in
+// a loop, spawning units at an interval that shrinks wave by wave down to the
+// first wave's minimum, and a boss when a wave's count reaches its mark.
+// It stops spawning the moment the base is destroyed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/authored_fields.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/handle.h"
+#include "engine/path_component.h"
+#include "engine/routine.h"
+#include "game/core/data/data_records.h"
+
+class BaseEnemy;
+class EnemyBaseSite;
+
+class EnemyBase : public engine::ComponentOf<EnemyBase> {
+public:
+    // Authored.
+    engine::ObjectHandle spawnPoint;            // where units appear (the base itself when unset)
+    engine::Handle<engine::PathComponent> path;  // the path units walk
+    float xPosForSpawn = 1.0f;
+    float zPosForSpawn = 1.0f;
+    float spawnRangeMin = -5.0f;
+    float spawnRangeMax = 5.0f;
+    float perWaveDelay = 10.0f;  // the area's, when the base stands in one
+
+    static constexpr float kBossShowSeconds = 4.0f;
+    static constexpr float kRepeatPause = 2.0f;
+
+    // Run time.
+    std::vector<std::int32_t> remainingSpawns;
+    std::vector<engine::ObjectHandle> enemies;
+    bool isWaveRunning = false;
+    bool isRepeating = false;
+    bool _stopEnemySpawnOverride = false;
+    std::int32_t CurrentEndedWaveNumber = 0;
+    float delayInit = 0.0f;  // the spawn interval of the running wave
+    float delayMin = 0.0f;
+    // The boss the camera is held on for its entrance; empty when released.
+    engine::ObjectHandle bossInFocus;
+
+    static void describeFields(engine::ComponentFields<EnemyBase>& f);
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // The waves this base runs: those of its site's setup, unless set here.
+    void SetWaves(std::vector<WaveData> waves) { waves_ = std::move(waves); }
+    const std::vector<WaveData>& Waves() const;
+
+    void ActivateSpawnRoutine();
+    void StopSpawning();
+    void StopEnemySpawn() { _stopEnemySpawnOverride = true; }
+    void StartEnemySpawn() { _stopEnemySpawnOverride = false; }
+    void ClearRemainingSpawns() { remainingSpawns.clear(); }
+    void CheckForRemainingEnemiesDeath();
+    void KillAll(bool withRewards);
+    bool Destroyed() const;
+
+    // The index of the entry to spawn from, weighted by what is left of each;
+    // -1 when nothing is left.
+    static int WeightedRandomEnemy(const std::vector<std::int32_t>& remaining, std::int32_t draw);
+
+    // Raised when a base clears its remaining units at the end of a fight.
+    static inline engine::Event<> AllWaveCompleted;
+
+private:
+    engine::Routine SpawnAllWavesRoutine(float reduceFactor);
+    engine::Routine SpawnEnemies(const WaveData& data, float interval);
+    BaseEnemy* Spawn(const std::string& templateId, bool boss);
+    void RemoveFromEnemyList(BaseEnemy& unit);
+    void OnSiteDestroyed();
+
+    std::vector<WaveData> waves_;
+    engine::RoutineHandle spawnAllWavesRoutine_;
+    std::uint64_t siteDeathToken_ = 0;
+};
