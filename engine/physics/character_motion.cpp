@@ -1,8 +1,9 @@
 #include "engine/physics/character_motion.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+
+#include "engine/physics/shape_geometry.h"
 
 namespace engine {
 
@@ -10,87 +11,6 @@ namespace {
 
 constexpr int kResolvePasses = 4;
 constexpr float kTiny = 1e-6f;
-
-// The segment parameter (0..1) of the point of a-b nearest to the box. The
-// squared distance is convex and piecewise quadratic in the parameter, with
-// pieces changing where the point crosses a face plane; each piece is
-// minimised in closed form.
-float segmentBoxClosestParameter(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
-    const glm::mat3 toLocal = glm::transpose(box.axes);
-    const glm::vec3 p = toLocal * (a - box.center);
-    const glm::vec3 d = toLocal * (b - a);
-    const glm::vec3 h = box.halfExtents;
-    std::array<float, 8> cuts{};
-    int count = 0;
-    cuts[count++] = 0.0f;
-    cuts[count++] = 1.0f;
-    for (int i = 0; i < 3; ++i) {
-        if (d[i] == 0.0f) continue;
-        for (const float plane : {-h[i], h[i]}) {
-            const float t = (plane - p[i]) / d[i];
-            if (t > 0.0f && t < 1.0f) cuts[count++] = t;
-        }
-    }
-    std::sort(cuts.begin(), cuts.begin() + count);
-    float best = INFINITY, bestT = 0.0f;
-    for (int k = 0; k + 1 < count; ++k) {
-        const float t0 = cuts[k], t1 = cuts[k + 1];
-        const float mid = 0.5f * (t0 + t1);
-        float qa = 0.0f, qb = 0.0f, qc = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            const float x = p[i] + mid * d[i];
-            float offset;
-            if (x > h[i]) offset = p[i] - h[i];
-            else if (x < -h[i]) offset = p[i] + h[i];
-            else continue;
-            qa += d[i] * d[i];
-            qb += 2.0f * offset * d[i];
-            qc += offset * offset;
-        }
-        float t = t0;
-        if (qa > 0.0f) t = std::clamp(-qb / (2.0f * qa), t0, t1);
-        else if (qb < 0.0f) t = t1;
-        const float dist = (qa * t + qb) * t + qc;
-        // Inside the box the distance is 0 all along a piece: take the middle
-        // of the part inside, the deepest point of a straight core.
-        const bool inside = qa == 0.0f && qc == 0.0f;
-        const float value = inside ? 0.0f : dist;
-        const float at = inside ? mid : t;
-        if (value < best) {
-            best = value;
-            bestT = at;
-        }
-    }
-    return bestT;
-}
-
-// Parameters s (on p1-q1) and t (on p2-q2) of the closest points of two segments.
-void closestSegmentParameters(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, float& s, float& t) {
-    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-    s = t = 0.0f;
-    if (a <= kTiny && e <= kTiny) return;
-    if (a <= kTiny) {
-        t = std::clamp(f / e, 0.0f, 1.0f);
-        return;
-    }
-    const float c = glm::dot(d1, r);
-    if (e <= kTiny) {
-        s = std::clamp(-c / a, 0.0f, 1.0f);
-        return;
-    }
-    const float bb = glm::dot(d1, d2);
-    const float denom = a * e - bb * bb;
-    s = denom > kTiny * a * e ? std::clamp((bb * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-    t = (bb * s + f) / e;
-    if (t < 0.0f) {
-        t = 0.0f;
-        s = std::clamp(-c / a, 0.0f, 1.0f);
-    } else if (t > 1.0f) {
-        t = 1.0f;
-        s = std::clamp((bb - c) / a, 0.0f, 1.0f);
-    }
-}
 
 CapsuleContact roundContact(glm::vec3 onCore, glm::vec3 onOther, float reach) {
     CapsuleContact c;
@@ -109,13 +29,12 @@ CapsuleContact capsuleContact(glm::vec3 a, glm::vec3 b, float r, const WorldShap
         case ColliderShape::Sphere:
             return roundContact(closestPointOnSegment(a, b, shape.center), shape.center, r + shape.radius);
         case ColliderShape::Capsule: {
-            float s = 0.0f, t = 0.0f;
-            closestSegmentParameters(a, b, shape.segmentA, shape.segmentB, s, t);
-            return roundContact(a + (b - a) * s, shape.segmentA + (shape.segmentB - shape.segmentA) * t,
+            const SegmentParameters st = closestSegmentParameters(a, b, shape.segmentA, shape.segmentB, kTiny);
+            return roundContact(a + (b - a) * st.s, shape.segmentA + (shape.segmentB - shape.segmentA) * st.t,
                                 r + shape.radius);
         }
         case ColliderShape::Box: {
-            const glm::vec3 q = a + (b - a) * segmentBoxClosestParameter(a, b, shape);
+            const glm::vec3 q = a + (b - a) * segmentBoxClosest(a, b, shape).parameter;
             const glm::vec3 local = glm::transpose(shape.axes) * (q - shape.center);
             const glm::vec3 clamped = glm::clamp(local, -shape.halfExtents, shape.halfExtents);
             if (clamped != local) return roundContact(q, shape.center + shape.axes * clamped, r);

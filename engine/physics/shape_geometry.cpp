@@ -122,40 +122,46 @@ glm::vec3 closestPointOn(const WorldShape& s, glm::vec3 p) {
     return p;
 }
 
-float segmentSegmentDistanceSq(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
-    constexpr float eps = 1e-12f;
+SegmentParameters closestSegmentParameters(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, float tolerance) {
     const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const float a = lengthSq(d1), e = lengthSq(d2), f = glm::dot(d2, r);
-    float s = 0.0f, t = 0.0f;
-    if (a <= eps && e <= eps) return lengthSq(r);
-    if (a <= eps) {
+    SegmentParameters out;
+    float& s = out.s;
+    float& t = out.t;
+    if (a <= tolerance && e <= tolerance) return out;
+    if (a <= tolerance) {
         t = std::clamp(f / e, 0.0f, 1.0f);
-    } else {
-        const float c = glm::dot(d1, r);
-        if (e <= eps) {
-            s = std::clamp(-c / a, 0.0f, 1.0f);
-        } else {
-            const float b = glm::dot(d1, d2);
-            const float denom = a * e - b * b;
-            s = denom > eps * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-            t = (b * s + f) / e;
-            if (t < 0.0f) {
-                t = 0.0f;
-                s = std::clamp(-c / a, 0.0f, 1.0f);
-            } else if (t > 1.0f) {
-                t = 1.0f;
-                s = std::clamp((b - c) / a, 0.0f, 1.0f);
-            }
-        }
+        return out;
     }
-    return lengthSq((p1 + d1 * s) - (p2 + d2 * t));
+    const float c = glm::dot(d1, r);
+    if (e <= tolerance) {
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+        return out;
+    }
+    const float b = glm::dot(d1, d2);
+    const float denom = a * e - b * b;
+    s = denom > tolerance * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+    t = (b * s + f) / e;
+    if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+    }
+    return out;
+}
+
+float segmentSegmentDistanceSq(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2) {
+    const SegmentParameters st = closestSegmentParameters(p1, q1, p2, q2, 1e-12f);
+    return lengthSq((p1 + (q1 - p1) * st.s) - (p2 + (q2 - p2) * st.t));
 }
 
 // The squared distance from a point moving along the segment to the box is a
 // convex, piecewise quadratic function of the segment parameter; its pieces
 // change only where the point crosses a face plane, so each piece is
 // minimised in closed form.
-float segmentBoxDistanceSq(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
+SegmentBoxClosest segmentBoxClosest(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
     const glm::mat3 toLocal = glm::transpose(box.axes);
     const glm::vec3 p = toLocal * (a - box.center);
     const glm::vec3 d = toLocal * (b - a);
@@ -175,6 +181,7 @@ float segmentBoxDistanceSq(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
     for (int i = 1; i < count; ++i)  // at most eight values
         for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
 
+    SegmentBoxClosest out{INFINITY, 0.0f};
     float best = INFINITY;
     for (int k = 0; k + 1 < count; ++k) {
         const float t0 = cuts[k], t1 = cuts[k + 1];
@@ -193,9 +200,21 @@ float segmentBoxDistanceSq(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
         float t = t0;
         if (qa > 0.0f) t = std::clamp(-qb / (2.0f * qa), t0, t1);
         else if (qb < 0.0f) t = t1;
-        best = std::min(best, std::max(0.0f, (qa * t + qb) * t + qc));
+        const float dist = (qa * t + qb) * t + qc;
+        out.distanceSq = std::min(out.distanceSq, std::max(0.0f, dist));
+        if (dist < best) {
+            best = dist;
+            // Inside the box the distance is 0 all along a piece: take the
+            // middle of the part inside, the deepest point of a straight core.
+            const bool inside = qa == 0.0f && qc == 0.0f;
+            out.parameter = inside ? mid : t;
+        }
     }
-    return best;
+    return out;
+}
+
+float segmentBoxDistanceSq(glm::vec3 a, glm::vec3 b, const WorldShape& box) {
+    return segmentBoxClosest(a, b, box).distanceSq;
 }
 
 bool boxesOverlap(const WorldShape& a, const WorldShape& b) {

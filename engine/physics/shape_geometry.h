@@ -42,6 +42,24 @@ std::optional<RayEntry> rayEnter(const WorldShape& shape, glm::vec3 origin, glm:
 glm::vec3 closestPointOnSegment(glm::vec3 a, glm::vec3 b, glm::vec3 p);
 float segmentSegmentDistanceSq(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2);
 float segmentBoxDistanceSq(glm::vec3 a, glm::vec3 b, const WorldShape& box);
+
+// Where along two segments (0..1 on each) their closest points lie. A squared
+// length at or below tolerance counts as a point, and so does a cross term
+// below tolerance (relative) as parallel: then s is 0.
+struct SegmentParameters {
+    float s = 0.0f;  // on p1-q1
+    float t = 0.0f;  // on p2-q2
+};
+SegmentParameters closestSegmentParameters(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, float tolerance);
+
+// The squared distance from segment a-b to the box and the parameter (0..1)
+// of the segment point where it is reached. A segment running inside the box
+// gives the middle of its inside part, the deepest point of a straight core.
+struct SegmentBoxClosest {
+    float distanceSq = 0.0f;
+    float parameter = 0.0f;
+};
+SegmentBoxClosest segmentBoxClosest(glm::vec3 a, glm::vec3 b, const WorldShape& box);
 bool boxesOverlap(const WorldShape& a, const WorldShape& b);
 
 }  // namespace engine

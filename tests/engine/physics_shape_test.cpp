@@ -99,6 +99,52 @@ TEST(PhysicsShapes, RayEntryOnEachShape) {
     }
 }
 
+// Where along a segment the closest point lies, at hand-worked values; the
+// character mover pushes out from these points.
+TEST(PhysicsShapes, ClosestParametersOfSegmentsAndBoxes) {
+    const WorldShape box = makeWorldShape(LocalShape::box({0, 0, 0}, {2, 2, 2}), at({0, 0, 0}));
+    struct BoxCase {
+        const char* name;
+        glm::vec3 a, b;
+        float distanceSq, parameter;
+    };
+    const BoxCase boxCases[] = {
+        {"ends short of a face", {-5, 0, 0}, {-3, 0, 0}, 4.0f, 1.0f},
+        {"starts beyond a face", {-3, 0, 0}, {-5, 0, 0}, 4.0f, 0.0f},
+        {"passes a corner", {0, 3, 0}, {3, 0, 0}, 0.5f, 0.5f},
+        {"runs through: middle of the inside part", {-5, 0, 0}, {5, 0, 0}, 0.0f, 0.5f},
+        {"runs through off centre", {-2, 0.5f, 0}, {8, 0.5f, 0}, 0.0f, 0.2f},
+    };
+    for (const BoxCase& c : boxCases) {
+        SCOPED_TRACE(c.name);
+        const SegmentBoxClosest got = segmentBoxClosest(c.a, c.b, box);
+        EXPECT_NEAR(got.distanceSq, c.distanceSq, 1e-5f);
+        EXPECT_NEAR(got.parameter, c.parameter, 1e-5f);
+        EXPECT_NEAR(segmentBoxDistanceSq(c.a, c.b, box), c.distanceSq, 1e-5f);
+    }
+
+    struct SegmentCase {
+        const char* name;
+        glm::vec3 p1, q1, p2, q2;
+        float s, t, distanceSq;
+    };
+    const SegmentCase segmentCases[] = {
+        {"crossing at their middles", {-1, 0, 0}, {1, 0, 0}, {0, -1, 2}, {0, 1, 2}, 0.5f, 0.5f, 4.0f},
+        {"the second beyond the first's end", {0, 0, 0}, {1, 0, 0}, {3, -1, 0}, {3, 1, 0}, 1.0f, 0.5f, 4.0f},
+        {"parallel and overlapping", {0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {3, 1, 0}, 0.5f, 0.0f, 1.0f},
+        {"a point against a segment", {1, 5, 0}, {1, 5, 0}, {0, 0, 0}, {2, 0, 0}, 0.0f, 0.5f, 25.0f},
+    };
+    for (const SegmentCase& c : segmentCases) {
+        SCOPED_TRACE(c.name);
+        for (const float tolerance : {1e-12f, 1e-6f}) {
+            const SegmentParameters got = closestSegmentParameters(c.p1, c.q1, c.p2, c.q2, tolerance);
+            EXPECT_NEAR(got.s, c.s, 1e-5f);
+            EXPECT_NEAR(got.t, c.t, 1e-5f);
+        }
+        EXPECT_NEAR(segmentSegmentDistanceSq(c.p1, c.q1, c.p2, c.q2), c.distanceSq, 1e-5f);
+    }
+}
+
 namespace {
 
 WorldShape randomShape(std::mt19937& rng) {
