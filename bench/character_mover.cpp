@@ -4,12 +4,12 @@
 // trigger contacts. Reports the time per step, the walls met and the heap
 // allocations per step once everything has settled (expected: 0).
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/ground_scatter.h"
 #include "engine/physics/character_motion.h"
 
 namespace {
@@ -28,40 +28,37 @@ struct Level {
     PhysicsWorld world;
     std::vector<Walker> walkers;
     CharacterShape shape;
-    std::mt19937 rng{7};
     std::size_t wallsMet = 0;
     static constexpr float kHalf = 150.0f;
 
     Level() {
-        std::uniform_real_distribution<float> across(-kHalf, kHalf), unit(0.0f, 1.0f);
-        std::uint32_t nextObject = 1;
-        auto object = [&] { return ObjectId{nextObject++, 1}; };
+        bench_support::GroundScatter scatter(7, kHalf);
+        auto unit = [&] { return scatter.unit(); };
         for (int i = 0; i < 2000; ++i) {
             ColliderDesc d;
-            d.pose.position = {across(rng), 0.0f, across(rng)};
-            d.pose.rotation = glm::angleAxis(unit(rng) * 6.28f, glm::vec3(0, 1, 0));
-            const float kind = unit(rng);
+            d.pose = scatter.standing();
+            const float kind = unit();
             if (kind < 0.45f) {
-                d.shape = LocalShape::box({0, 1, 0}, {0.5f + 6 * unit(rng), 2 + 2 * unit(rng), 0.5f + 2 * unit(rng)});
+                d.shape = LocalShape::box({0, 1, 0}, {0.5f + 6 * unit(), 2 + 2 * unit(), 0.5f + 2 * unit()});
             } else if (kind < 0.65f) {
-                d.shape = LocalShape::sphere({0, 0.5f, 0}, 0.3f + 1.5f * unit(rng));
+                d.shape = LocalShape::sphere({0, 0.5f, 0}, 0.3f + 1.5f * unit());
             } else if (kind < 0.8f) {
-                d.shape = LocalShape::capsule({0, 1.5f, 0}, 0.3f + unit(rng), 3.0f);
+                d.shape = LocalShape::capsule({0, 1.5f, 0}, 0.3f + unit(), 3.0f);
             } else if (kind < 0.85f) {
                 d.shape = LocalShape::box({0, 0.1f, 0}, {3, 0.2f, 3});  // ledges to step on
             } else {
                 d.shape = LocalShape::box({0, 0.1f, 0}, {3, 0.2f, 3});  // pads
                 d.isTrigger = true;
             }
-            world.createCollider(object(), d);
+            world.createCollider(scatter.nextObject(), d);
         }
         shape.radius = 0.4f;
         shape.height = 1.8f;
         walkers.resize(300);
         for (Walker& w : walkers) {
-            w.self = object();
-            w.feet = {across(rng), 0.0f, across(rng)};
-            const float a = unit(rng) * 6.28f;
+            w.self = scatter.nextObject();
+            w.feet = scatter.spot();
+            const float a = scatter.angle();
             w.heading = {std::cos(a), 0.0f, std::sin(a)};
             ColliderDesc d;
             d.shape = LocalShape::capsule({0, 0.9f, 0}, 0.4f, 1.8f);

@@ -3,12 +3,12 @@
 // scenery, pads and domes. Reports the step time and the heap allocations per
 // step once the world has settled (expected: 0).
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/ground_scatter.h"
 #include "engine/physics/physics_world.h"
 
 namespace {
@@ -28,44 +28,40 @@ struct BusyWorld {
 
     // scale multiplies the counts and the ground area alike (same density).
     explicit BusyWorld(int scale = 1) {
-        std::mt19937 rng(42);
-        const float half = 150.0f * std::sqrt(static_cast<float>(scale));
-        std::uniform_real_distribution<float> across(-half, half), unit(0.0f, 1.0f);
+        bench_support::GroundScatter scatter(42, 150.0f * std::sqrt(static_cast<float>(scale)));
+        auto unit = [&] { return scatter.unit(); };
         constexpr int kEnemy = 8, kPlayer = 9;
         world.setLayersMeet(kEnemy, kEnemy, false);  // units do not report each other
-        std::uint32_t nextObject = 1;
-        auto object = [&] { return ObjectId{nextObject++, 1}; };
 
         for (int i = 0; i < 1700 * scale; ++i) {
             ColliderDesc d;
-            d.pose.position = {across(rng), 0.0f, across(rng)};
-            d.pose.rotation = glm::angleAxis(unit(rng) * 6.28f, glm::vec3(0, 1, 0));
-            const float kind = unit(rng);
+            d.pose = scatter.standing();
+            const float kind = unit();
             if (kind < 0.5f) {
-                d.shape = LocalShape::box({0, 1, 0}, {1 + 4 * unit(rng), 2 + 3 * unit(rng), 1 + 4 * unit(rng)});
+                d.shape = LocalShape::box({0, 1, 0}, {1 + 4 * unit(), 2 + 3 * unit(), 1 + 4 * unit()});
             } else if (kind < 0.8f) {
-                d.shape = LocalShape::sphere({0, 0.5f, 0}, 0.3f + unit(rng));
+                d.shape = LocalShape::sphere({0, 0.5f, 0}, 0.3f + unit());
             } else if (kind < 0.98f) {
                 d.shape = LocalShape::box({0, 0.1f, 0}, {3, 0.2f, 3});  // pads and pick-ups
                 d.isTrigger = true;
             } else {
-                d.shape = LocalShape::sphere({0, 0, 0}, 10 + 12 * unit(rng));  // domes, toxic areas
+                d.shape = LocalShape::sphere({0, 0, 0}, 10 + 12 * unit());  // domes, toxic areas
                 d.isTrigger = true;
             }
-            world.createCollider(object(), d);
+            world.createCollider(scatter.nextObject(), d);
         }
         for (int i = 0; i < 300 * scale; ++i) {
             Mover m;
-            m.centre = {across(rng), 0.0f, across(rng)};
-            m.radius = 2 + 8 * unit(rng);
-            m.speed = 0.5f + unit(rng);
-            m.phase = unit(rng) * 6.28f;
+            m.centre = scatter.spot();
+            m.radius = 2 + 8 * unit();
+            m.speed = 0.5f + unit();
+            m.phase = scatter.angle();
             ColliderDesc d;
             const bool shooter = i < 20 * scale;  // the hero, support units, turrets' targets
             d.shape = shooter ? LocalShape::sphere({0, 1, 0}, 8.0f) : LocalShape::capsule({0, 1, 0}, 0.4f, 2.0f);
             d.isTrigger = shooter || i % 3 == 0;  // projectiles and hit volumes
             d.layer = shooter ? kPlayer : kEnemy;
-            m.collider = world.createCollider(object(), d);
+            m.collider = world.createCollider(scatter.nextObject(), d);
             movers.push_back(m);
         }
     }
