@@ -202,11 +202,12 @@ SegmentBoxClosest segmentBoxClosest(glm::vec3 a, glm::vec3 b, const WorldShape& 
         else if (qb < 0.0f) t = t1;
         const float dist = (qa * t + qb) * t + qc;
         out.distanceSq = std::min(out.distanceSq, std::max(0.0f, dist));
-        if (dist < best) {
+        // Inside the box the distance is 0 all along a piece: take the middle
+        // of the part inside, the deepest point of a straight core. It wins
+        // the tie with the piece before it, which reaches 0 at the face.
+        const bool inside = qa == 0.0f && qc == 0.0f;
+        if (dist < best || (inside && dist <= best)) {
             best = dist;
-            // Inside the box the distance is 0 all along a piece: take the
-            // middle of the part inside, the deepest point of a straight core.
-            const bool inside = qa == 0.0f && qc == 0.0f;
             out.parameter = inside ? mid : t;
         }
     }
