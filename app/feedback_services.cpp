@@ -12,9 +12,21 @@ std::shared_future<SoundBank>& bankInProgress() {
     return bank;
 }
 
+bool& bankStarted() {
+    static bool started = false;
+    return started;
+}
+
 }  // namespace
 
-void beginSoundBank() { (void)bankInProgress(); }
+void beginSoundBank() {
+    bankStarted() = true;
+    (void)bankInProgress();
+}
+
+void finishSoundBank() {
+    if (bankStarted()) bankInProgress().wait();
+}
 
 const SoundBank* soundBankIfReady() {
     const auto& bank = bankInProgress();

@@ -8,6 +8,9 @@ namespace engine { class Engine; }
 // is a pure function of our own code, so every run can share it). Only a
 // run someone hears needs it: headless runs use SoundBank::silent().
 void beginSoundBank();
+// Waits for the worker if one was started: a run that ends before the bank
+// is ready must not leave the thread running while the process exits.
+void finishSoundBank();
 // The synthesised bank once the worker has finished, else null; never waits.
 const SoundBank* soundBankIfReady();
 

@@ -245,6 +245,7 @@ int runWindowed(const AppOptions& options) {
         if (options.frames && n >= *options.frames) break;
     }
     if (!writeReportIfAsked(options, engine, stepped) && code == 0) code = 1;
+    finishSoundBank();
     if (options.statsFile) {
         StatsContext context;
         context.mode = capture ? "screenshot" : "window";
