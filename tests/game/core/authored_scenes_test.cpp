@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "support/unique_temp_folder.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/rotation.h"
@@ -54,8 +55,7 @@ TEST_F(AuthoredScenes, RealFilesCheckCleanAndSceneZeroLoads) {
 
     // Scene 0 starts the game manager, which writes the save files: keep
     // them in a folder of this test's own.
-    std::string pattern = (std::filesystem::temp_directory_path() / "ps-scenes-XXXXXX").string();
-    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    const std::filesystem::path folder = test_support::makeUniqueTempFolder("ps-scenes");
     engine::setDataFolderOverride(folder);
     {
         engine::Engine engine;

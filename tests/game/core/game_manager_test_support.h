@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/unique_temp_folder.h"
 #include "engine/data_folder.h"
 #include "engine/date_time.h"
 #include "engine/engine.h"
@@ -59,8 +60,7 @@ class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::resetStatics();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ps-gm-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
+        folder = test_support::makeUniqueTempFolder("ps-gm");
         engine::setDataFolderOverride(folder);
         bindStore();
         engine::DateTime::setClock([this] { return now; });

@@ -1,4 +1,5 @@
 // Saving that survives failures and kills, and loading that survives damage.
+#include "support/unique_temp_folder.h"
 #include "game/core/save/save_store.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ using save::SaveStore;
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "ps-saves-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        path_ = test_support::makeUniqueTempFolder("ps-saves").string();
     }
     ~TempFolder() { fs::remove_all(path_); }
     const std::string& path() const { return path_; }
