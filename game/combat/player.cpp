@@ -23,6 +23,7 @@
 #include "game/combat/shoot_controller.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
+#include "game/core/links/enemy_links.h"
 #include "game/core/links/game_manager_link.h"
 #include "game/core/live_progress.h"
 #include "game/core/links/tutorial_link.h"
@@ -130,6 +131,7 @@ void Player::OnPlayerEnteredInteractableTrigger(engine::Collider& other) {
         if (t.running && t.step < attackStartTut) return;
         pad->StartWaitTimer([stepAtEntry = t.step] {
             (void)stepAtEntry;
+            if (WaveManagerLink* waves = engine::findLink<WaveManagerLink>()) waves->StartWave();
             hero_feedback::Sfx(Sound::FightStart);
         });
         return;

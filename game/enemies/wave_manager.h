@@ -27,7 +27,7 @@ public:
 
     void RegisterPlayer(engine::GameObject& hero) override { player = &hero; }
     void StopWaves() override { StopWave(); }
-    void StartWave();
+    void StartWave() override;
     void StopWave();
     void KillAll(bool withRewards);
     std::int32_t EnemyDeathCount() const { return enemyDeathCount; }

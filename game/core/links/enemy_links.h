@@ -23,5 +23,7 @@ class WaveManagerLink {
 public:
     virtual ~WaveManagerLink() = default;
     virtual void RegisterPlayer(engine::GameObject& hero) = 0;
+    // The bases of the area being fought for start their wave loops.
+    virtual void StartWave() = 0;
     virtual void StopWaves() = 0;
 };
