@@ -2,7 +2,8 @@
 // coins, opens the fight on the attack pad, walks through the opened gate
 // into toxic air, pays the generator open on its pad and stands by the
 // enemy base shooting. The building file and the report say so, and a new
-// run finds the generator still open.
+// run finds the generator still open. Waiting on the attack pad brings the
+// zone's units, and the hero's fire kills them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +130,34 @@ TEST_F(HeroWalkTest, WithoutInputTheHeroStaysAtTheCamp) {
     EXPECT_NEAR(hero.at("position")[0].get<double>(), 0.0, 1e-3);
     EXPECT_NEAR(hero.at("position")[2].get<double>(), -5.0, 1e-3);
     EXPECT_EQ(report.at("buildings").at(std::to_string(kGeneratorId)).at("state"), "LOCKED");
+}
+
+// The attack pad starts the fight: area 1's base sends its units down their
+// path to the pad, where the hero's automatic fire kills them. Standing as
+// long just beside the pad starts nothing.
+TEST_F(HeroWalkTest, WaitingOnTheAttackPadBringsUnitsTheHeroShoots) {
+    struct Case {
+        const char* what;
+        Stop stand;
+        bool fight;
+    };
+    const Case cases[] = {
+        {"on the pad", {0.0f, 10.5f, 22.0f}, true},
+        {"beside the pad", {-5.0f, 8.0f, 22.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path script = folder_ / "fight.jsonl";
+        const std::int64_t last = writeRoute(script, {0.0f, -5.0f}, {c.stand});
+        const nlohmann::json report = run(last, script);
+        EXPECT_TRUE(report.at("hero").at("alive").get<bool>());
+        EXPECT_EQ(report.at("deaths"), 0);
+        if (c.fight)
+            EXPECT_GE(report.at("kills").get<int>(), 1);
+        else
+            EXPECT_EQ(report.at("kills"), 0);
+        SetUp();
+    }
 }
 
 }  // namespace
