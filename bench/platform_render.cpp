@@ -12,35 +12,18 @@
 #include "platform/render/renderer.h"
 #include "tools/render_demo/render_demo.h"
 #include "platform/window.h"
+#include "bench/support/bench_display.h"
 
 namespace {
-
-platform::WindowConfig benchConfig() {
-    platform::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
-    config.vsync = false;
-    config.frameCapHz = 0.0;
-    config.msaaSamples = 0;
-    config.highDpi = false;
-    return config;
-}
 
 // Waits for the GPU (or llvmpipe's threads) so the time covers the whole frame.
 void finishFrame() { platform::gl::api.Finish(); }
 
 void BM_RenderFrame(benchmark::State& state) {
-    std::string error;
-    auto window = platform::Window::open(benchConfig(), &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto renderer = platform::Renderer::create(window->isGles(), &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto display = bench::openDisplay(state);
+    if (!display) return;
+    auto& window = display->window;
+    auto& renderer = display->renderer;
     glm::ivec2 size{window->drawableWidth(), window->drawableHeight()};
     engine::RenderFrame frame;
     platform::DemoSceneOptions options;
@@ -65,7 +48,7 @@ BENCHMARK(BM_RenderFrame)->Args({1000, 200})->Args({0, 40})->Unit(benchmark::kMi
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         std::string error;
-        auto window = platform::Window::open(benchConfig(), &error);
+        auto window = platform::Window::open(bench::displayConfig(), &error);
         if (!window) {
             state.SkipWithError(error.c_str());
             return;

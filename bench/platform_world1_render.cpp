@@ -30,6 +30,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
+#include "bench/support/bench_display.h"
 
 namespace {
 
@@ -37,24 +38,10 @@ constexpr int kWorld1Scene = 3;
 
 void BM_World1Frame(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    platform::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
-    config.vsync = false;
-    config.frameCapHz = 0.0;
-    config.msaaSamples = 0;
-    config.highDpi = false;
-    std::string error;
-    auto window = platform::Window::open(config, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto renderer = platform::Renderer::create(window->isGles(), &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto display = bench::openDisplay(state);
+    if (!display) return;
+    auto& window = display->window;
+    auto& renderer = display->renderer;
     platform::RenderSettings settings;
     settings.renderScale = static_cast<float>(state.range(0)) / 100.0f;
     renderer->setSettings(settings);

@@ -1,5 +1,7 @@
 #include "app/demo/start_up_showcase.h"
 
+#include "engine/ui/ui_elements.h"
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -130,22 +132,11 @@ void addBeacon(engine::Engine& engine, vec3 at) {
 
 engine::RectTransform& element(engine::Engine& engine, const std::string& name, GameObject& parent, vec2 anchorMin,
                                vec2 anchorMax, vec2 pivot, vec2 position, vec2 sizeDelta) {
-    auto& rt = engine.createObject(name, &parent).addComponent<engine::RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = sizeDelta;
-    return rt;
+    return engine::createUiElement(engine, name, parent, anchorMin, anchorMax, pivot, position, sizeDelta);
 }
 
 engine::Image& image(GameObject& o, engine::Icon icon, vec4 color, float cornerRadius = 0.0f) {
-    auto& img = o.addComponent<engine::Image>();
-    img.icon = icon;
-    img.color = color;
-    img.cornerRadius = cornerRadius;
-    img.raycastTarget = false;
-    return img;
+    return engine::addIconImage(o, icon, color, cornerRadius);
 }
 
 engine::Text& text(GameObject& o, std::string words, float size, vec4 color, engine::HorizontalAlign align, bool bold) {

@@ -1,5 +1,7 @@
 #include "game/ui/hero_hud.h"
 
+#include "engine/ui/ui_elements.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,21 +24,7 @@ constexpr float kPenaltyFlashSeconds = 0.4f;
 
 engine::RectTransform& element(engine::Engine& engine, const char* name, GameObject& parent, vec2 anchor, vec2 pivot,
                                vec2 position, vec2 size) {
-    auto& rt = engine.createObject(name, &parent).addComponent<engine::RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-engine::Image& image(GameObject& o, engine::Icon icon, vec4 color, float corner = 0.0f) {
-    auto& img = o.addComponent<engine::Image>();
-    img.icon = icon;
-    img.color = color;
-    img.cornerRadius = corner;
-    img.raycastTarget = false;
-    return img;
+    return engine::createUiElement(engine, name, parent, anchor, anchor, pivot, position, size);
 }
 
 engine::Text& text(GameObject& o, float size, engine::HorizontalAlign align) {
@@ -54,8 +42,8 @@ engine::Text& text(GameObject& o, float size, engine::HorizontalAlign align) {
 // A counter pill: an icon and a number.
 engine::Text& counter(engine::Engine& engine, GameObject& root, const char* name, float y, engine::Icon icon, vec4 colour) {
     GameObject& pill = element(engine, name, root, {1, 1}, {1, 1}, {-30, y}, {264, 87}).gameObject();
-    image(pill, engine::Icon::None, engine::palette::kPanel, 43.0f);
-    image(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), icon, colour);
+    engine::addIconImage(pill, engine::Icon::None, engine::palette::kPanel, 43.0f);
+    engine::addIconImage(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), icon, colour);
     auto& box = element(engine, "Count", pill, {0, 0.5f}, {0, 0.5f}, {90, 0}, {150, 80});
     return text(box.gameObject(), 45.0f, engine::HorizontalAlign::Right);
 }
@@ -75,8 +63,8 @@ void HeroHud::awake() {
 
     // The force-field timer, top centre, shown while the field is up.
     GameObject& timer = element(e, "ForceFieldTimer", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {520, 70}).gameObject();
-    image(timer, engine::Icon::None, engine::palette::kPanel, 35.0f);
-    auto& fill = image(element(e, "Fill", timer, {0, 0.5f}, {0, 0.5f}, {10, 0}, {500, 50}).gameObject(), engine::Icon::None,
+    engine::addIconImage(timer, engine::Icon::None, engine::palette::kPanel, 35.0f);
+    auto& fill = engine::addIconImage(element(e, "Fill", timer, {0, 0.5f}, {0, 0.5f}, {10, 0}, {500, 50}).gameObject(), engine::Icon::None,
                        engine::palette::kSkyBlue, 25.0f);
     fill.fillMethod = engine::FillMethod::Horizontal;
     timerFill = fill;
@@ -87,16 +75,16 @@ void HeroHud::awake() {
 
     // The stick: a press anywhere in the lower left grabs it.
     GameObject& area = element(e, "Joystick", root, {0, 0}, {0, 0}, {0, 0}, {720, 680}).gameObject();
-    image(area, engine::Icon::None, vec4(0.0f)).raycastTarget = true;
+    engine::addIconImage(area, engine::Icon::None, vec4(0.0f)).raycastTarget = true;
     auto& stickArea = area.addComponent<engine::JoystickArea>();
     stickArea.joystick = joystick;
     stickArea.radius = 105.0f;
     stickArea.deadZone = 0.0f;
     stickArea.restOffset = {255.0f - 360.0f, 255.0f - 340.0f};
     auto& base = element(e, "Base", area, {0, 0}, {0.5f, 0.5f}, {255, 255}, {312, 312});
-    image(base.gameObject(), engine::Icon::Circle, vec4(0.08f, 0.1f, 0.14f, 0.38f));
+    engine::addIconImage(base.gameObject(), engine::Icon::Circle, vec4(0.08f, 0.1f, 0.14f, 0.38f));
     auto& knob = element(e, "Knob", area, {0, 0}, {0.5f, 0.5f}, {255, 255}, {100, 100});
-    image(knob.gameObject(), engine::Icon::Circle, vec4(0.97f, 0.97f, 1.0f, 0.92f));
+    engine::addIconImage(knob.gameObject(), engine::Icon::Circle, vec4(0.97f, 0.97f, 1.0f, 0.92f));
     stickArea.baseImage = base;
     stickArea.knobImage = knob;
 }

@@ -3,6 +3,8 @@
 // pixels, y flipped), helpers to build elements and to play pointer frames.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_elements.h"
+
 #include <memory>
 #include <string>
 
@@ -42,13 +44,7 @@ protected:
     // An element with anchors, pivot, anchored position and size delta.
     engine::RectTransform& element(const std::string& name, engine::GameObject& parent, glm::vec2 anchorMin,
                                    glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 sizeDelta) {
-        auto& rt = eng->createObject(name, &parent).addComponent<engine::RectTransform>();
-        rt.anchorMin = anchorMin;
-        rt.anchorMax = anchorMax;
-        rt.pivot = pivot;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = sizeDelta;
-        return rt;
+        return engine::createUiElement(*eng, name, parent, anchorMin, anchorMax, pivot, position, sizeDelta);
     }
     // Centred on the parent's centre, at a canvas offset.
     engine::RectTransform& box(const std::string& name, engine::GameObject& parent, glm::vec2 offset, glm::vec2 size) {
