@@ -21,6 +21,7 @@
 #include "game/core/links/game_manager_link.h"
 #include "game/core/live_progress.h"
 #include "game/core/statics.h"
+#include "game/core/targeting.h"
 #include "game/core/links/tutorial_link.h"
 #include "game/world/world_controller.h"
 
@@ -104,6 +105,7 @@ void ShootController::OnTargetRemoved() {
 }
 
 void ShootController::OnEnemyEntered(engine::GameObject& other, bool canSetTargetDirectly) {
+    if (!IsTargetable(other)) return;
     const engine::ObjectHandle h(other);
     if (std::find(targetsInRange.begin(), targetsInRange.end(), h) != targetsInRange.end()) return;
     targetsInRange.push_back(h);
@@ -164,7 +166,11 @@ void ShootController::ResetShootController() {
 }
 
 void ShootController::UpdateNearestTarget() {
-    std::erase_if(targetsInRange, [](const engine::ObjectHandle& h) { return !h.get(); });
+    // Gone, switched off (a base removed with its conquered zone) or down.
+    std::erase_if(targetsInRange, [](const engine::ObjectHandle& h) {
+        const engine::GameObject* o = h.get();
+        return !o || !IsTargetable(*o);
+    });
     if (targetsInRange.empty()) {
         _nearestTarget = engine::ObjectHandle();
         OnTargetRemoved();
@@ -216,6 +222,11 @@ void ShootController::update() {
 
 void ShootController::Shoot() {
     engine::GameObject* target = _nearestTarget.get();
+    if (target && !IsTargetable(*target)) {
+        _nearestTarget = engine::ObjectHandle();
+        UpdateNearestTarget();
+        target = _nearestTarget.get();
+    }
     if (!target) return;
     const glm::vec3 targetAt = target->transform().position();
     const float distance = glm::distance(targetAt, transform().position());

@@ -2,6 +2,7 @@
 // four kinds of projectile.
 #include "engine/template_library.h"
 #include "game/core/combat_events.h"
+#include "game/core/targeting.h"
 #include "game/combat/projectile.h"
 #include "hero_test_support.h"
 
@@ -99,16 +100,34 @@ TEST_F(HeroShootingTest, ShotsComeFromTheAnimationEventAtTheWeaponsRateCappedAtE
     EXPECT_FLOAT_EQ(shooter()->FireRate(), ShootController::kMaxShotsPerSecond);
 }
 
-TEST_F(HeroShootingTest, ADeactivatedTargetStaysListedButIsNotShotAt) {
+TEST_F(HeroShootingTest, SwitchedOffOrFallenTargetsAreDroppedForTheNextOne) {
     spawnHero();
     TestEnemy& enemy = spawnEnemy({0.0f, 0.0f, 3.0f});
+    engine::GameObject& base = marked(*eng, "Base", {0.0f, 0.0f, 5.0f});
+    BaseWithHealth& health = base.addComponent<BaseWithHealth>();
+    shooter()->OnEnemyEntered(base, true);
     shooter()->OnEnemyEntered(enemy.gameObject(), false);
     runSeconds(1.0f);
-    enemy.gameObject().setActive(false);
+    ASSERT_EQ(shooter()->GetNearestTarget(), &base);
+    // The base's zone is conquered elsewhere: it is switched off at the origin.
+    base.setActive(false);
+    base.transform().setPosition(glm::vec3(0.0f));
     const int before = shooter()->shotsFired;
     runSeconds(2.0f);
     EXPECT_EQ(shooter()->GetNearestTarget(), &enemy.gameObject());
-    EXPECT_EQ(shooter()->shotsFired, before);
+    EXPECT_EQ(shooter()->TargetsInRangeList().size(), 1u);
+    EXPECT_GT(shooter()->shotsFired, before) << "the fire goes on at the unit";
+    // Neither a switched-off nor a fallen base is taken on again.
+    shooter()->ResetShootController();
+    shooter()->OnEnemyEntered(base, true);
+    EXPECT_EQ(shooter()->GetNearestTarget(), nullptr);
+    base.setActive(true);
+    health.health = 0.0f;
+    shooter()->OnEnemyEntered(base, true);
+    EXPECT_EQ(shooter()->GetNearestTarget(), nullptr);
+    EXPECT_FALSE(IsTargetable(base));
+    health.health = 10.0f;
+    EXPECT_TRUE(IsTargetable(base));
 }
 
 TEST_F(HeroShootingTest, TheDetectionSphereMeetsEnemiesAndBasesButNotPadsOrItems) {
