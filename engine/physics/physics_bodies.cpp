@@ -127,6 +127,7 @@ void PhysicsWorld::integrateBodies(float dt) {
     for (auto& slot : bodies_) {
         if (!slot.alive) continue;
         BodyDesc& s = slot.state;
+        if (s.isKinematic) continue;
         if (s.useGravity) s.velocity += gravity_ * dt;
         if (s.drag > 0.0f) s.velocity *= std::max(0.0f, 1.0f - s.drag * dt);
         s.pose.position += s.velocity * dt;

@@ -38,6 +38,9 @@ struct BodyDesc {
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // radians per second, world axes
     bool useGravity = true;
+    // Moved only by whoever places its transform: velocities are kept but
+    // neither integrated nor pulled by gravity (a curve flight drives it).
+    bool isKinematic = false;
     float mass = 1.0f;
     float inertia = 1.0f;       // scalar: angular impulse / inertia = change of spin
     float drag = 0.0f;          // per second

@@ -42,6 +42,12 @@ void Rigidbody::setUseGravity(bool useGravity) {
     store(s);
 }
 
+void Rigidbody::setKinematic(bool isKinematic) {
+    BodyDesc s = liveSettings();
+    s.isKinematic = isKinematic;
+    store(s);
+}
+
 void Rigidbody::setMass(float mass) {
     BodyDesc s = liveSettings();
     s.mass = mass;

@@ -22,6 +22,8 @@ public:
     void setAngularVelocity(glm::vec3 angularVelocity);
     bool useGravity() const { return liveSettings().useGravity; }
     void setUseGravity(bool useGravity);
+    bool isKinematic() const { return liveSettings().isKinematic; }
+    void setKinematic(bool isKinematic);
     float mass() const { return liveSettings().mass; }
     void setMass(float mass);
     void setDrag(float drag);
@@ -33,10 +35,12 @@ public:
 
     BodyId physicsId() const { return id_; }
 
-    // Authored: "useGravity", "mass".
+    // Authored: "useGravity", "isKinematic", "mass".
     static void describeFields(ComponentFields<Rigidbody>& fields) {
         fields.property<bool>("useGravity", [](const Rigidbody& b) { return b.useGravity(); },
                               [](Rigidbody& b, bool g) { b.setUseGravity(g); })
+            .property<bool>("isKinematic", [](const Rigidbody& b) { return b.isKinematic(); },
+                            [](Rigidbody& b, bool k) { b.setKinematic(k); })
             .property<float>("mass", [](const Rigidbody& b) { return b.mass(); }, [](Rigidbody& b, float m) { b.setMass(m); });
     }
 
