@@ -26,6 +26,7 @@
 #include "game/enemies/enemy_kinds.h"
 #include "game/enemies/wave_manager.h"
 #include "game/services/internet_checker.h"
+#include "game/services/popup_base.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/ui/hero_hud.h"
@@ -74,6 +75,7 @@ void registerGameComponentTypes() {
     registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
     registry.add<Ostrel::InternetManager>("InternetManager");
     registry.add<DisposableParticles>("DisposableParticles");
+    registry.add<PopupBase>("PopupBase");
     // world
     registry.add<WorldController>("WorldController");
     registry.add<AreaController>("AreaController");
