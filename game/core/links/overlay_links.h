@@ -1,15 +1,11 @@
 #pragma once
-// Popups over the game and the screen flow of a world scene, as the lower
-// parts see them.
+// Popups over the game, as the lower parts see them.
 //  - IOverlayUI: anything that covers the HUD while open (every PopupBase,
 //    the weapon screen). Open overlays sit on the overlay stack; while it is
 //    not empty the world's HUD canvases, the stick and the health bars hide.
 //  - OverlayStackLink: the run-long overlay stack (the UI manager provides
 //    it). It also owns the pause: an entry opened with pausesGame stops the
 //    game clock, and the clock runs again only once no open entry pauses.
-//  - LevelFlowLink: the end-of-fight entry points of a world scene (its UI
-//    controller provides it). The fight flow raises OnLost when the hero dies
-//    or the payload is destroyed; the area progression raises OnVictory.
 class IOverlayUI {
 public:
     virtual ~IOverlayUI() = default;
@@ -22,15 +18,7 @@ public:
     virtual ~OverlayStackLink() = default;
     // Pushes `item` (an item already on the stack is not pushed again).
     virtual void OnOverlayUiEnabled(IOverlayUI& item, bool pausesGame) = 0;
-    // Takes `item` off the stack wherever it is.
+    // Takes `item` off the stack.
     virtual void OnOverlayUiDisabled(IOverlayUI& item) = 0;
     virtual bool IsOverlayUiActive() const = 0;
-};
-
-class LevelFlowLink {
-public:
-    virtual ~LevelFlowLink() = default;
-    // Ignored while the lost popup is already open or closing.
-    virtual void OnLost() = 0;
-    virtual void OnVictory() = 0;
 };
