@@ -129,6 +129,9 @@
 //    The new scene is one batch (see CREATION).
 //    Why: singletons of the old scene must be gone before the new scene's
 //    copies set their instance.
+//  * SceneManager::sceneUnloading(buildIndex) is raised before the old
+//    scene's disable calls. Why: lists that name the old scene's objects
+//    (the open popups) are emptied before those objects start to go.
 //  * SceneManager::sceneLoaded(buildIndex) is raised after the new scene's
 //    creation and enable calls and before its first-frame calls. Why:
 //    listeners (the transition, the audio) may use the scene's singletons

@@ -77,6 +77,7 @@ void SceneManager::swapTo(int buildIndex) {
             engine_.endBatch();
         }
     }
+    sceneUnloading.raise(buildIndex);
     engine_.unloadSceneObjects();
     active_ = buildIndex;
     SceneBuilder builder = it->second.builder;  // the builder may register scenes

@@ -70,6 +70,10 @@ public:
     // enable calls, before its first-frame calls. Like every Event it is
     // emptied by resetStatics().
     Event<int> sceneLoaded;
+    // Carries the index about to be built; raised before the old scene's
+    // objects get their disable and destroy calls (what refers to the old
+    // scene, such as a list of its open popups, lets go here).
+    Event<int> sceneUnloading;
 
     // Driven by the Engine.
     void advanceLoads();      // progress of asynchronous loads, once per frame
