@@ -12,6 +12,7 @@
 #include "engine/scene_render/render_field_names.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/spline_track_component.h"
+#include "engine/ui/ui_component_types.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ void registerEngineComponentTypes(ComponentRegistry& registry) {
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<Rigidbody>("Rigidbody");
     registerRenderComponentTypes(registry);
+    registerUiComponentTypes(registry);
 }
 
 }  // namespace engine
