@@ -15,6 +15,7 @@
 #include "game/combat/item.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
+#include "game/combat/player_base.h"
 #include "game/combat/player_trigger_interaction.h"
 #include "game/combat/pooled_lifetime.h"
 #include "game/combat/projectile.h"
@@ -38,7 +39,6 @@
 #include "game/world/generator.h"
 #include "game/world/navigation_controller.h"
 #include "game/world/navigation_path.h"
-#include "game/world/payload_ride.h"
 #include "game/world/toxic_area.h"
 #include "game/world/waypoint_follower.h"
 #include "game/world/world_controller.h"
@@ -90,7 +90,7 @@ void registerGameComponentTypes() {
     registry.add<NavigationController>("NavigationController");
     registry.add<NavigationPath>("NavigationPath");
     registry.add<WaypointFollower>("WaypointFollower");
-    registry.add<PayloadRide>("PayloadRide");
+    registry.add<PlayerBase>("PlayerBase");
     // combat
     registry.add<Player>("Player");
     registry.add<MovementController>("MovementController");
