@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "game/core/analytics_event_call.h"
+#include "game/core/analytics_log.h"
 #include "game/core/saturating_math.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/ui_refresh.h"
@@ -44,6 +45,7 @@ void GameManager::awake() {
     engine().links().add<AnalyticsLink>(*this);
     engine().markPersistent(gameObject());
     LoadSavedData();
+    AnalyticsLog::Install(engine::dataFolder());
     engine().time().setTargetFrameRate(kTargetFrameRate);
 }
 
