@@ -27,7 +27,10 @@
 #include "game/enemies/enemy_kinds.h"
 #include "game/enemies/wave_manager.h"
 #include "game/services/internet_checker.h"
+#include "game/services/flying_object.h"
+#include "game/services/flyobject_manager.h"
 #include "game/services/popup_base.h"
+#include "game/services/toast_message_manager.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/ui/hero_hud.h"
@@ -76,6 +79,9 @@ void registerGameComponentTypes() {
     registry.add<Ostrel::InternetManager>("InternetManager");
     registry.add<DisposableParticles>("DisposableParticles");
     registry.add<PopupBase>("PopupBase");
+    registry.add<Pellan::Model::FlyingObject>("FlyingObject");
+    registry.add<FlyobjectManager>("FlyobjectManager");
+    registry.add<ToastMessageManager>("ToastMessageManager");
     // world
     registry.add<WorldController>("WorldController");
     registry.add<AreaController>("AreaController");
