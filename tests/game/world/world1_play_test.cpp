@@ -18,7 +18,7 @@
 #include "game/core/links/game_manager_link.h"
 #include "game/world/building_area.h"
 #include "game/world/enemy_base_site.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 #include "game/world/pad_visuals.h"
 #include "game/world/toxic_area.h"
 #include "world1_fixture.h"
