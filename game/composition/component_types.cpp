@@ -33,6 +33,8 @@
 #include "game/services/toast_message_manager.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
+#include "game/services/transition_manager.h"
+#include "game/services/ui_manager.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
@@ -78,6 +80,9 @@ void registerGameComponentTypes() {
     registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
     registry.add<Ostrel::InternetManager>("InternetManager");
     registry.add<DisposableParticles>("DisposableParticles");
+    registry.add<UiManager>("UiManager");
+    registry.add<TransitionManager>("TransitionManager");
+    registry.add<SceneStarter>("SceneStarter");
     registry.add<PopupBase>("PopupBase");
     registry.add<Pellan::Model::FlyingObject>("FlyingObject");
     registry.add<FlyobjectManager>("FlyobjectManager");

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/canvas_commands.h"
+#include "engine/scene_render/render_field_names.h"
 #include "game/core/enums.h"
 #include "game/core/overlay_stack.h"
 #include "game/core/ui_refresh.h"
