@@ -23,6 +23,12 @@
 #include "game/core/authored/authored_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
+#include "game/powerups/drone.h"
+#include "game/powerups/frenzy_bomb.h"
+#include "game/powerups/frenzy_ui.h"
+#include "game/powerups/meteor_swarm.h"
+#include "game/powerups/powerup_card.h"
+#include "game/powerups/powerup_controller.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/enemy_kinds.h"
 #include "game/enemies/wave_manager.h"
@@ -128,6 +134,16 @@ void registerGameComponentTypes() {
     registry.add<BossEnemy>("BossEnemy");
     registry.add<EnemyBase>("EnemyBase");
     registry.add<WaveManager>("WaveManager");
+
+    registry.add<PowerUpController>("PowerUpController");
+    registry.add<PowerupCard>("PowerupCard");
+    registry.add<FrenzyUI>("FrenzyUI");
+    registry.add<DroneShooter>("DroneShooter");
+    registry.add<DroneController>("DroneController");
+    registry.add<DroneFollower>("DroneFollower");
+    registry.add<FrenzyBomb>("FrenzyBomb");
+    registry.add<MeteorSwarmScript>("MeteorSwarmScript");
+    registry.add<Meteor>("Meteor");
     // ui
     registry.add<HeroHud>("HeroHud");
 }
