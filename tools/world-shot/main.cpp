@@ -14,6 +14,11 @@
 #include "engine/scene_render/screen.h"
 #include "engine/static_reset.h"
 #include "game/combat/camera_follow.h"
+#include "game/combat/combat_pool.h"
+#include "game/core/data/game_database.h"
+#include "game/core/game_data.h"
+#include "game/enemies/base_enemy.h"
+#include "game/world/waypoint_follower.h"
 #include "game/composition/game_scenes.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/world_table.h"
@@ -29,8 +34,39 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--units] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
+}
+
+// One standing copy of every unit kind in two rows before the camera's
+// point, bosses at the back, each just dissolved in.
+void lineUpUnits(glm::vec3 centre) {
+    const GameDatabase* db = GameData::Get();
+    if (!db) return;
+    std::vector<const EnemyKind*> kinds;
+    for (const EnemyKind& kind : db->enemyKinds().all()) kinds.push_back(&kind);
+    const int perRow = static_cast<int>((kinds.size() + 1) / 2);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        engine::GameObject* o = combat_pool::Take(kinds[i]->assetId);
+        BaseEnemy* unit = o ? o->getComponent<BaseEnemy>() : nullptr;
+        if (!unit) {
+            std::fprintf(stderr, "no unit template %s\n", kinds[i]->assetId.c_str());
+            continue;
+        }
+        const int row = static_cast<int>(i) / perRow;
+        const int col = static_cast<int>(i) % perRow;
+        const glm::vec3 at = centre + glm::vec3((static_cast<float>(col) - (perRow - 1) * 0.5f) * 3.2f, 0.0f, row * -4.0f);
+        o->transform().setPosition(at);
+        o->transform().setRotation(glm::quat(1, 0, 0, 0));
+        if (kinds[i]->enemyClass == EnemyComponentKind::Guard) {
+            unit->GuardSetup(at);
+        } else {
+            unit->Setup(nullptr);
+            unit->shouldMove = false;
+            if (WaypointFollower* w = unit->GetWaypointFollower()) w->IsStopped(true);
+            unit->SwitchToIdle();
+        }
+    }
 }
 
 }  // namespace
@@ -43,6 +79,7 @@ int main(int argc, char** argv) {
     bool openGenerators = false;
     bool allAreas = false;
     bool waitOnPads = false;  // every shown pad's ring fills, as if the hero stood on it
+    bool units = false;       // one of each unit kind stands before the camera
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -52,6 +89,7 @@ int main(int argc, char** argv) {
         else if (arg == "--open-generators") openGenerators = true;
         else if (arg == "--all-areas") allAreas = true;
         else if (arg == "--wait-on-pads") waitOnPads = true;
+        else if (arg == "--units") units = true;
         else if (arg == "--distance" && hasValue) {
             distance = static_cast<float>(std::atof(argv[++i]));
             if (!(distance > 0.0f)) return usage();
@@ -133,6 +171,7 @@ int main(int argc, char** argv) {
             const glm::vec3 offset{camera->xOffset, p.y - at.y, camera->zOffset};
             camera->transform().setPosition(at + offset * distance);
             camera->stopCameraFollow = true;
+            if (units) lineUpUnits(at);
         }
         engine.runFrames(frames);
         renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
