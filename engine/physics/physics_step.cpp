@@ -8,7 +8,6 @@ namespace engine {
 const std::vector<ContactEvent>& PhysicsWorld::step(float dt) {
     events_.clear();
     integrateBodies(dt);
-    landBodies();
     followBodies();
     gatherChanges();
     gridUpdate();

@@ -16,7 +16,6 @@
 #include "game/combat/health_manager.h"
 #include "game/combat/hero_feedback.h"
 #include "game/combat/item.h"
-#include "game/combat/level_loss.h"
 #include "game/combat/movement_controller.h"
 #include "game/world/pad_payment.h"
 #include "game/world/payment_flights.h"
@@ -28,6 +27,8 @@
 #include "game/core/links/game_manager_link.h"
 #include "game/core/live_progress.h"
 #include "game/core/links/tutorial_link.h"
+#include "game/world/area.h"
+#include "game/world/area_controller.h"
 #include "game/world/building.h"
 #include "game/world/building_area.h"
 #include "game/world/drop_area_trigger.h"
@@ -133,6 +134,9 @@ void Player::OnPlayerEnteredInteractableTrigger(engine::Collider& other) {
         pad->StartWaitTimer([stepAtEntry = t.step] {
             (void)stepAtEntry;
             if (WaveManagerLink* waves = engine::findLink<WaveManagerLink>()) waves->StartWave();
+            // The fought area's bases place their guard rings.
+            if (AreaController* areas = AreaController::GetInstance())
+                if (Area* fought = areas->GetCurrentLockArea()) fought->SpawnGuards();
             hero_feedback::Sfx(Sound::FightStart);
         });
         return;
@@ -374,7 +378,6 @@ void Player::OnPlayerOutOfToxicArea() {
 // ---- life -------------------------------------------------------------
 
 void Player::OnPlayerDead() {
-    LevelLoss::SetHeroDown(true);  // before the notice: its listeners read it
     OnPlayerDeadCall.raise();
     StopPayment();
     HideForceField();
@@ -387,10 +390,7 @@ void Player::OnPlayerDead() {
     isSafe = true;
 }
 
-void Player::OnPlayerRespawn() {
-    LevelLoss::SetHeroDown(false);
-    OnPlayerSpawnCall.raise();
-}
+void Player::OnPlayerRespawn() { OnPlayerSpawnCall.raise(); }
 
 void Player::StopPlayerFrenzyParticle() {
     if (MovementController* move = movementController.get()) move->StopFrenzyParticle();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "game/combat/health_manager.h"
 #include "game/combat/item.h"
 #include "game/combat/player.h"
+#include "game/enemies/poison.h"
 #include "game/core/game_data.h"
 #include "game/core/live_progress.h"
 #include "game/services/object_pool.h"
@@ -27,6 +29,8 @@ constexpr float kDeathDissolveDelay = 0.25f;
 constexpr float kExplosionDelay = 0.75f;
 constexpr float kFaceSeconds = 0.5f;
 constexpr float kPoisonCooldown = 4.0f;
+constexpr float kAimSeconds = 0.25f;
+constexpr float kAimBackDelay = 0.2f;
 
 // Yaw (about +y) that turns +z towards `to` from `from`.
 glm::quat LookFlat(glm::vec3 from, glm::vec3 to) {
@@ -80,6 +84,23 @@ void BaseEnemy::onEnable() {
 
 void BaseEnemy::start() { _canThrowPoisonAgain = true; }
 
+void BaseEnemy::onTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().getComponentInParent<IProjectile>()) return;
+    engine::ParticleSystem* splash = bloodSplash.get();
+    if (!splash) return;
+    const glm::vec3 at = transform().position();
+    const glm::vec3 shot = other.transform().position();
+    // Facing away from the shot, at the point of its collider nearest the unit.
+    const float yaw = std::atan2(shot.x - at.x, shot.z - at.z) + glm::pi<float>();
+    splash->transform().setPosition(other.closestPoint(at));
+    splash->transform().setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    splash->play(false);
+}
+
+void BaseEnemy::VfxFeedback(float damage, glm::vec3 position) {
+    if (engine::DamageNumberSpawner* numbers = hitNumber.get()) numbers->spawn(damage, position);
+}
+
 engine::GameObject* BaseEnemy::Hero() const {
     Player* p = engine().findFirstActive<Player>();
     return p ? &p->gameObject() : nullptr;
@@ -123,6 +144,11 @@ void BaseEnemy::Reset() {
     deathRoutine.reset();
     meleeLoop_.reset();
     dissolveRoutine_.reset();
+    poisonRoutine_.reset();
+    if (engine::GameObject* inner = innerObject.get()) {
+        engine::tweens().killTarget(inner->id());
+        inner->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    }
     const EnemyData* d = _enemyData.get();
     _maxHealth = _currentHealth = d ? d->GetMaxHealth(LiveProgress::Get()) : 1.0f;
     shouldMove = true;
@@ -153,8 +179,13 @@ void BaseEnemy::Setup(engine::GameObject* target) {
             b->offset = glm::vec3(0.0f, healthBarHeight * transform().localScale().y, 0.0f);
             b->icon = icon;
         }
+    BeginDissolveIn();
+}
+
+void BaseEnemy::BeginDissolveIn() {
     if (engine::GameObject* s = blobShadow.get()) s->setActive(false);
     SetDissolve(1.0f);
+    stopRoutine(dissolveRoutine_);
     dissolveRoutine_ = startRoutine(DissolveIn(kDissolveSeconds));
 }
 
@@ -212,20 +243,6 @@ void BaseEnemy::MoveTowardsTarget(const glm::vec3& pos, std::function<void(bool)
     doMoveTowardsTarget = true;
 }
 
-bool BaseEnemy::TakesAttackPosition() const {
-    const EnemyData* d = _enemyData.get();
-    return d && !dying_ && !isDead && (d->enemyType == EnemyType::Melee || d->enemyType == EnemyType::Ranged);
-}
-
-void BaseEnemy::GoToAttackPosition(const glm::vec3& position) {
-    if (WaypointFollower* w = GetWaypointFollower()) w->IsStopped(true);
-    // The callback lives in this unit (Reset drops it), so `this` is safe,
-    // and a capture this small is stored without a heap block.
-    MoveTowardsTarget(position, [this](bool reached) {
-        if (reached) SetAttackPosition(targetPos);
-    });
-}
-
 void BaseEnemy::SetAttackPosition(const glm::vec3&) {
     if (!attackCoroutine.running() && !meleeLoop_.running() && !isDead) attackCoroutine = startRoutine(AttackCoroutine());
 }
@@ -240,9 +257,20 @@ void BaseEnemy::ResetAttack() {
 
 engine::Routine BaseEnemy::AttackCoroutine() {
     if (shouldThrowPoison && _canThrowPoisonAgain) {
-        // The throw itself (bombs and drops) comes with the poison objects;
-        // the unit winds up, then waits out its cool-down.
         PlayAttack();
+        if (engine::GameObject* target = PoisonTarget()) {
+            if (engine::GameObject* inner = innerObject.get()) {
+                // The upper body turns to the target, throws, and turns back.
+                const engine::Handle<BaseEnemy> self(this);
+                engine::tweenLookAt(engine::tweens(), inner->transform(), target->transform().position(), kAimSeconds)
+                    .setEase(engine::Ease::Linear)
+                    .onComplete([self] {
+                        if (BaseEnemy* unit = self.get()) unit->AimAndThrow();
+                    });
+            } else {
+                AimAndThrow();
+            }
+        }
         co_await engine::WaitSeconds{0.5f};
         _canThrowPoisonAgain = false;
         co_await engine::WaitSeconds{kPoisonCooldown};
@@ -267,6 +295,61 @@ engine::Routine BaseEnemy::MeleeLoop() {
     if (!isDead) SwitchToIdle();
 }
 
+engine::GameObject* BaseEnemy::PoisonTarget() const {
+    if (engine::GameObject* base = playerBase.get())
+        if (glm::distance(base->transform().position(), transform().position()) <= kHeroReach) return base;
+    return Hero();
+}
+
+void BaseEnemy::AimAndThrow() {
+    if (isDead || dying_ || !gameObject().activeInHierarchy()) return;
+    if (engine::GameObject* target = PoisonTarget()) ShootPoison(*target);
+    if (engine::GameObject* inner = innerObject.get())
+        engine::tweenLocalRotation(engine::tweens(), inner->transform(), glm::vec3(0.0f), kAimSeconds)
+            .setDelay(kAimBackDelay)
+            .setEase(engine::Ease::Linear);
+}
+
+void BaseEnemy::ShootPoison(engine::GameObject& player) {
+    if (isDead || dying_ || !gameObject().activeInHierarchy()) return;
+    // One throw at a time: a new one replaces what is left of the last.
+    stopRoutine(poisonRoutine_);
+    poisonRoutine_ = startRoutine(ShootPoisonRoutine(player.transform().position()));
+}
+
+engine::Routine BaseEnemy::ShootPoisonRoutine(glm::vec3 at) {
+    const engine::WaitSeconds betweenBombs{0.0025f};
+    const engine::WaitSeconds betweenDrops{0.075f};
+    engine::Random& random = engine::gameplayRandom();
+    const auto launchPoint = [this] {
+        const engine::GameObject* from = spawnPoint.get();
+        return from ? from->transform().position() : transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    };
+    for (std::int32_t i = 0; i < _poisonBombCount && !poisonObject.empty(); ++i) {
+        if (engine::GameObject* bomb = combat_pool::Take(poisonObject)) {
+            bomb->transform().setPosition(transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+            bomb->transform().setRotation(glm::quat(1, 0, 0, 0));
+            bomb->setActive(true);
+            if (auto* p = bomb->getComponent<PoisonProjectile>())
+                p->InitPoisonBomb(launchPoint(), at, *bomb, poisonFallDuration);
+        }
+        co_await betweenBombs;
+    }
+    for (int i = 0; i < kPoisonDrops && !poisonDropObject.empty(); ++i) {
+        if (engine::GameObject* drop = combat_pool::Take(poisonDropObject)) {
+            const float dx = random.range(-0.5f, 0.5f);
+            const float dz = random.range(-0.5f, 0.5f);
+            const glm::vec3 offset(dx, 0.0f, dz);
+            drop->transform().setPosition(launchPoint() + offset);
+            drop->transform().setLocalScale(glm::vec3(random.range(0.05f, 0.15f)));
+            drop->setActive(true);
+            if (auto* p = drop->getComponent<PoisonDropObject>())
+                p->InitPoisonDrop(launchPoint(), at + offset, *drop, poisonFallDuration);
+        }
+        co_await betweenDrops;
+    }
+}
+
 void BaseEnemy::onAnimationEvent(const engine::AnimationEvent& event) {
     if (event.intParameter == 1) DealDamage();
 }
@@ -289,12 +372,17 @@ void BaseEnemy::DealDamage() {
 }
 
 bool BaseEnemy::TakeDamage(float damage) {
+    // A unit already dying (killed without a lethal hit, by its base or the
+    // wave manager) takes no more hits: no flash, no second OnDeath.
+    if (dying_) return true;
     const float dealt = ClampedDamage(damage, _currentHealth);
     _currentHealth -= dealt;
     if (dealt <= 0.0f) return true;
     if (_currentHealth > 0.0f) ShowHealthBar(true);
     UpdateHealthBar();
-    onTakeDamage_.raise(dealt, transform().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 above = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    onTakeDamage_.raise(dealt, above);
+    VfxFeedback(dealt, above);
     stopRoutine(damageTintRoutine);
     damageTintRoutine = startRoutine(DamageTint());
     if (_currentHealth <= 0.0f) {
@@ -339,6 +427,7 @@ engine::Routine BaseEnemy::DeathRoutine(bool withRewards) {
     stopRoutine(attackCoroutine);
     stopRoutine(meleeLoop_);
     stopRoutine(dissolveRoutine_);
+    stopRoutine(poisonRoutine_);
     OnEnemyDeath.raise(*this);
     CombatTally::EnemyDied(gameObject());
     shouldMove = false;

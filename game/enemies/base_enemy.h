@@ -15,7 +15,10 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
+#include "engine/scene_render/damage_numbers.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/particle_system.h"
+#include "engine/scene_render/render_field_names.h"
 #include "engine/scene_render/world_health_bar.h"
 #include "game/core/damageable.h"
 #include "game/core/authored/authored_types.h"
@@ -25,7 +28,6 @@
 class BaseEnemy : public engine::ComponentOf<BaseEnemy>,
                   public IDamageable,
                   public IEnemy,
-                  public IAttackPositionTaker,
                   public engine::AnimationEventReceiver {
 public:
     // Authored.
@@ -41,6 +43,13 @@ public:
     std::int32_t _poisonBombCount = 0;
     float healthBarHeight = 2.0f;  // bar offset per unit of the object's scale
     engine::Icon icon = engine::Icon::None;
+    engine::Handle<engine::DamageNumberSpawner> hitNumber;  // none: no floating numbers
+    engine::Handle<engine::ParticleSystem> bloodSplash;     // played where a shot touches
+    engine::ObjectHandle innerObject;  // turns to aim a poison throw
+    engine::ObjectHandle spawnPoint;   // launch point of a poison throw (the unit when unset)
+    std::string poisonObject;          // template id of a poison bomb
+    std::string poisonDropObject;      // template id of a small poison drop
+    std::int32_t poisonFallDuration = 2;
 
     // Run time.
     float _currentHealth = 0.0f;
@@ -57,6 +66,7 @@ public:
     static constexpr float flashTime = 0.05f;
     static constexpr float kMoveStep = 0.05f;  // units per frame of the direct move
     static constexpr float kHeroReach = 5.0f;  // a ranged unit turns on a hero this close
+    static constexpr int kPoisonDrops = 5;
 
     // Shared by every unit of the scene.
     static inline engine::Event<BaseEnemy&> OnEnemySpawn;
@@ -71,14 +81,12 @@ public:
     DeathEvent& OnDeath() override { return onDeath_; }
     bool TakeDamage(float damage) override;
     EnemyActionArea GetEnemyActionArea() const override;
-    // IAttackPositionTaker: melee and ranged units that still stand.
-    bool TakesAttackPosition() const override;
-    void GoToAttackPosition(const glm::vec3& position) override;
 
     void awake() override;
     void onEnable() override;
     void start() override;
     void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
     void onAnimationEvent(const engine::AnimationEvent& event) override;
 
     virtual void SwitchToIdle() {}
@@ -86,7 +94,7 @@ public:
     virtual void GuardSetup(const glm::vec3&) {}
     // Brings a pooled unit into play, attacking `target` (none: the hero).
     virtual void Setup(engine::GameObject* target);
-    void Death() { BeginDeath(true); }
+    virtual void Death() { BeginDeath(true); }
     void DeathWithoutRewards() { BeginDeath(false); }
     virtual void EnemyDeadCallback() {}
     virtual void DropRewards();
@@ -98,6 +106,8 @@ public:
     void MoveTowardsTarget(const glm::vec3& pos, std::function<void(bool)> callback);
     void SetAttackPosition(const glm::vec3& position);
     void ResetAttack();
+    // Throws poison bombs, then small drops, at where `player` stands now.
+    void ShootPoison(engine::GameObject& player);
 
     bool IsDead() const { return isDead; }
     bool IsDying() const { return dying_; }
@@ -117,7 +127,11 @@ protected:
     void ShowMaterial(bool flash);
     void SetDissolve(float amount);
     engine::Routine DissolveIn(float seconds);
+    // Invisible now, visible in 1 s (in-quint); the shadow shows when done.
+    void BeginDissolveIn();
     void DamageHero(float amount) const;
+    // Where a poison throw goes: the payload when it is this close, else the hero.
+    engine::GameObject* PoisonTarget() const;
 
     std::vector<engine::Handle<engine::MeshRenderer>> renderers_;
     std::vector<std::shared_ptr<engine::Material>> normalMaterials_;
@@ -129,6 +143,9 @@ private:
     engine::Routine DamageTint();
     engine::Routine AttackCoroutine();
     engine::Routine MeleeLoop();
+    engine::Routine ShootPoisonRoutine(glm::vec3 at);
+    void AimAndThrow();
+    void VfxFeedback(float damage, glm::vec3 position);
     void FaceTarget();
     void ShowHealthBar(bool shown);
     void UpdateHealthBar();
@@ -136,7 +153,7 @@ private:
 
     TakeDamageEvent onTakeDamage_;
     DeathEvent onDeath_;
-    engine::RoutineHandle damageTintRoutine, attackCoroutine, deathRoutine, meleeLoop_, dissolveRoutine_;
+    engine::RoutineHandle damageTintRoutine, attackCoroutine, deathRoutine, meleeLoop_, dissolveRoutine_, poisonRoutine_;
     // Set by the first Death call, cleared only by Reset: later calls (the
     // wave manager clearing its list in the same frame, a blast during the
     // dissolve) find the unit already dying and do nothing.

@@ -8,22 +8,10 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/combat_pool.h"
+#include "game/enemies/enemy_fields.h"
 
 namespace {
-template <class T> void describeEnemyFields(engine::ComponentFields<T>& f) {
-    f.field("stoppingDistance", &T::stoppingDistance)
-        .field("_enemyData", &T::_enemyData)
-        .field("healthBar", &T::healthBar)
-        .field("blobShadow", &T::blobShadow)
-        .field("model", &T::model)
-        .field("controllerName", &T::controllerName)
-        .field("explosionParticle", &T::explosionParticle)
-        .field("isBossEnemy", &T::isBossEnemy)
-        .field("shouldThrowPoison", &T::shouldThrowPoison)
-        .field("_poisonBombCount", &T::_poisonBombCount)
-        .field("healthBarHeight", &T::healthBarHeight)
-        .field("icon", &T::icon);
-}
+template <class T> void describeEnemyFields(engine::ComponentFields<T>& f) { enemy_fields::describeUnitFields(f); }
 }  // namespace
 
 void BaseEnemy::describeFields(engine::ComponentFields<BaseEnemy>& f) { describeEnemyFields(f); }

@@ -107,18 +107,12 @@ void PopupBase::SetCanvasGroup(bool flag) {
 
 void PopupBase::OnUIEnabled() {
     registered_ = true;
-    OverlayStack::Open(*this, pausesGame_ ? OverlayOptions{.holdsClockAt = 0.0f} : OverlayOptions{});
+    if (OverlayStackLink* stack = engine::findLink<OverlayStackLink>()) stack->OnOverlayUiEnabled(*this, pausesGame_);
 }
 
 void PopupBase::OnUIDisabled() {
     registered_ = false;
-    OverlayStack::Close(*this);
-}
-
-bool PopupBase::OnBackRequested() {
-    if (!AcceptsInput()) return state_ != State::Closed;  // mid-animation: swallow the press
-    SetView(false);
-    return true;
+    if (OverlayStackLink* stack = engine::findLink<OverlayStackLink>()) stack->OnOverlayUiDisabled(*this);
 }
 
 void PopupBase::onDestroy() {

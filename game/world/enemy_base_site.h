@@ -44,7 +44,10 @@ public:
         destroyed = true;
         gameObject().setActive(false);
     }
-    void SpawnGuards() override {}
+    // The ring of guards beside the base, when it has one.
+    void SpawnGuards() override {
+        if (GuardRingLink* ring = gameObject().getComponent<GuardRingLink>()) ring->SpawnGuards(0);
+    }
     void SetIndicatorVisible(bool visible) override {
         if (engine::GameObject* i = indicator.get()) i->setActive(visible);
     }

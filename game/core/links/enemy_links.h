@@ -19,6 +19,15 @@ public:
     virtual void SetIndicatorVisible(bool visible) = 0;
 };
 
+// The ring of guards round an enemy base, beside the base on its object.
+class GuardRingLink {
+public:
+    virtual ~GuardRingLink() = default;
+    // A new ring of `count` guards (0: the base's own number).
+    virtual void SpawnGuards(std::int32_t count) = 0;
+    virtual void KillAllGuards() = 0;
+};
+
 class WaveManagerLink {
 public:
     virtual ~WaveManagerLink() = default;

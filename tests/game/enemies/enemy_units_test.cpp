@@ -10,6 +10,7 @@
 #include "game/combat/combat_pool.h"
 #include "game/combat/hero_test_support.h"
 #include "game/combat/item.h"
+#include "game/enemies/enemy_blast.h"
 #include "game/enemies/enemy_kinds.h"
 #include "game/services/object_pool.h"
 
@@ -59,11 +60,14 @@ TEST_F(EnemyUnitTest, AUnitDiesExactlyOnceHoweverItIsKilled) {
         const char* name;
         std::function<void(BaseEnemy&, engine::Engine&)> kill;
         int items;  // the walker drops 2 tokens with its rewards
+        int onDeaths = 0;  // the unit's own OnDeath: raised by a lethal hit only
     };
     const std::vector<Case> cases = {
         {"two deaths in one frame", [](BaseEnemy& u, engine::Engine&) { u.Death(); u.Death(); }, 2},
         {"a lethal hit, then the wave's clean-up in the same frame",
-         [](BaseEnemy& u, engine::Engine&) { EXPECT_FALSE(u.TakeDamage(1e6f)); u.Death(); u.DeathWithoutRewards(); }, 2},
+         [](BaseEnemy& u, engine::Engine&) { EXPECT_FALSE(u.TakeDamage(1e6f)); u.Death(); u.DeathWithoutRewards(); }, 2, 1},
+        {"cleared without rewards, then shot dead in the same frame",
+         [](BaseEnemy& u, engine::Engine&) { u.DeathWithoutRewards(); EXPECT_TRUE(u.TakeDamage(1e6f)) << "no kill"; }, 0},
         {"without rewards, then with", [](BaseEnemy& u, engine::Engine&) { u.DeathWithoutRewards(); u.Death(); }, 0},
         {"again during the dissolve",
          [](BaseEnemy& u, engine::Engine& e) {
@@ -83,6 +87,8 @@ TEST_F(EnemyUnitTest, AUnitDiesExactlyOnceHoweverItIsKilled) {
         const int itemsBefore = itemsLying();
         const std::int64_t killsBefore = CombatTally::kills;
         int poolReturns = 0;
+        int onDeaths = 0;
+        const std::uint64_t listening = unit.OnDeath().add([&] { ++onDeaths; });
         eng->runFrames(2);
         c.kill(unit, *eng);
         for (int frame = 0; frame < 200 && !backInPool(unit); ++frame) eng->step();
@@ -94,6 +100,8 @@ TEST_F(EnemyUnitTest, AUnitDiesExactlyOnceHoweverItIsKilled) {
         EXPECT_EQ(CombatTally::kills - killsBefore, 1);
         EXPECT_EQ(itemsLying() - itemsBefore, c.items);
         EXPECT_EQ(poolReturns, 1);
+        EXPECT_EQ(onDeaths, c.onDeaths);
+        unit.OnDeath().remove(listening);  // the pool hands the same unit to the next case
         EXPECT_FALSE(unit.gameObject().activeSelf()) << "nothing took it out again";
     }
 }
@@ -181,6 +189,52 @@ TEST_F(EnemyUnitTest, OneMeleeLoopAtATime) {
     const int swingsAtDeath = unit.swings;
     runSeconds(3.0f);
     EXPECT_LE(unit.swings, swingsAtDeath + 1);
+}
+
+TEST_F(EnemyUnitTest, ABlastingZombieKillsTheUnitsAroundItTakesFiftyFromABossAndHurtsAHeroCloserThanFive) {
+    struct Case {
+        float heroDistance;
+        float heroLoss;
+    };
+    for (const Case c : {Case{4.9f, 15.0f}, Case{5.0f, 0.0f}}) {
+        SCOPED_TRACE(c.heroDistance);
+        spawnHero({c.heroDistance, 0.0f, 0.0f});
+        shooter()->Deactivate();
+        BaseEnemy& blaster = spawnUnit("zombie-blaster", {0.0f, 0.0f, 0.0f});
+        BaseEnemy& walker = spawnUnit("zombie-walker", {-1.5f, 0.0f, 0.0f});
+        BaseEnemy& boss = spawnUnit("brute-boss", {0.0f, 0.0f, -2.0f});
+        for (BaseEnemy* u : {&blaster, &walker, &boss}) u->shouldMove = false;
+        runSeconds(1.5f);  // on the enemies' layer
+        const float heroHealth = health()->CurrentHealth();
+        const float bossHealth = boss.CurrentHealth();
+        deaths = 0;
+        blaster.Death();
+        runSeconds(1.0f);
+        EXPECT_EQ(deaths, 2) << "the blaster and the walker it caught";
+        EXPECT_TRUE(walker.IsDead());
+        EXPECT_FLOAT_EQ(bossHealth - boss.CurrentHealth(), EnemyBlast::kBossDamage);
+        EXPECT_FLOAT_EQ(heroHealth - health()->CurrentHealth(), c.heroLoss);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(EnemyUnitTest, AUnitClearedWithoutRewardsNeverBlasts) {
+    spawnHero({2.0f, 0.0f, 0.0f});
+    shooter()->Deactivate();
+    BaseEnemy& blaster = spawnUnit("zombie-blaster", {0.0f, 0.0f, 0.0f});
+    BaseEnemy& walker = spawnUnit("zombie-walker", {-1.5f, 0.0f, 0.0f});
+    blaster.shouldMove = walker.shouldMove = false;
+    runSeconds(1.5f);
+    const float heroHealth = health()->CurrentHealth();
+    const int itemsBefore = itemsLying();
+    deaths = 0;
+    blaster.DeathWithoutRewards();
+    runSeconds(2.0f);
+    EXPECT_EQ(deaths, 1) << "OnEnemyDeath all the same";
+    EXPECT_FALSE(walker.IsDead());
+    EXPECT_FLOAT_EQ(health()->CurrentHealth(), heroHealth);
+    EXPECT_EQ(itemsLying(), itemsBefore);
 }
 
 TEST_F(EnemyUnitTest, TheHeroesShooterFindsAndKillsUnits) {

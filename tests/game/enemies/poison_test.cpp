@@ -1,0 +1,134 @@
+// Poison from a thrower's template, flown by the physics step: what a bomb
+// costs each target it lands on (the hero, the hero behind its force field,
+// the payload), that drops hurt nothing, and that every bomb, drop and
+// splash goes back to the pool.
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "game/combat/combat_pool.h"
+#include "game/combat/hero_test_support.h"
+#include "game/core/links/hero_links.h"
+#include "game/enemies/base_enemy.h"
+#include "game/enemies/poison.h"
+#include "game/services/object_pool.h"
+
+namespace {
+
+using herotest::HeroTest;
+
+// The payload as a bomb meets it: a solid body with the damage path.
+class TestPayload : public engine::ComponentOf<TestPayload>, public PlayerBaseLink, public IDamageable {
+public:
+    float health = 500.0f;
+    void ResetPlayerBase(float) override {}
+    void MoveToSplineValue(float) override {}
+    float CurrentHealth() const override { return health; }
+    float MaxHealth() const override { return 500.0f; }
+    TakeDamageEvent& OnTakeDamage() override { return onTake; }
+    DeathEvent& OnDeath() override { return onDeath; }
+    bool TakeDamage(float damage) override {
+        health -= ClampedDamage(damage, health);
+        return health > 0.0f;
+    }
+    TakeDamageEvent onTake;
+    DeathEvent onDeath;
+};
+
+class PoisonTest : public HeroTest {
+protected:
+    BaseEnemy& thrower(glm::vec3 at, int bombs) {
+        engine::GameObject* o = combat_pool::Take("poison-thrower");
+        EXPECT_NE(o, nullptr);
+        o->transform().setPosition(at);
+        BaseEnemy* unit = o->getComponent<BaseEnemy>();
+        unit->Setup(nullptr);
+        unit->shouldMove = false;
+        unit->_poisonBombCount = bombs;
+        return *unit;
+    }
+    template <class T> int live() const {
+        std::vector<T*> all;
+        eng->findAllActive<T>(all);
+        return static_cast<int>(all.size());
+    }
+};
+
+TEST_F(PoisonTest, WhatABombCostsTheTargetItLandsOn) {
+    struct Case {
+        const char* what;
+        bool atPayload;
+        bool forceField;
+        int bombs;
+        float heroLoss, payloadLoss;
+        bool costsField;
+    };
+    const Case cases[] = {
+        {"the hero", false, false, 1, 10.0f, 0.0f, false},
+        {"the hero, two bombs", false, false, 2, 20.0f, 0.0f, false},
+        {"the hero behind its force field", false, true, 1, 0.0f, 0.0f, true},
+        {"the payload, whatever the thrower hits for", true, false, 1, 0.0f, 5.0f, false},
+        {"the hero, drops only", false, false, 0, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawnHero({0.0f, 0.0f, 0.0f});
+        shooter()->Deactivate();
+        engine::GameObject& payloadObject = eng->createObject("Payload");
+        payloadObject.transform().setPosition({20.0f, 0.0f, 0.0f});
+        payloadObject.addComponent<engine::BoxCollider>(glm::vec3(2.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        TestPayload& payload = payloadObject.addComponent<TestPayload>();
+        BaseEnemy& unit = thrower(c.atPayload ? glm::vec3(20.0f, 0.0f, 8.0f) : glm::vec3(0.0f, 0.0f, 8.0f), c.bombs);
+        runSeconds(1.2f);  // dissolved in
+        if (c.forceField) {
+            player()->ShowForceField();
+            runSeconds(0.5f);
+            ASSERT_TRUE(player()->IsForceFieldActive());
+        }
+        const float field = player()->CurrentForceFieldTime();
+        const float heroHealth = health()->CurrentHealth();
+        unit.ShootPoison(c.atPayload ? payloadObject : *hero);
+        runSeconds(0.3f);
+        EXPECT_EQ(live<PoisonProjectile>(), c.bombs) << "taken from the pool and flying";
+        EXPECT_EQ(live<PoisonDropObject>(), 4) << "the drops follow one by one";
+        runSeconds(1.0f);  // landed
+        EXPECT_FLOAT_EQ(heroHealth - health()->CurrentHealth(), c.heroLoss);
+        EXPECT_FLOAT_EQ(500.0f - payload.health, c.payloadLoss);
+        if (c.forceField) {
+            // 1.3 s of the field's own running down, and 3 s for the bomb.
+            EXPECT_LT(player()->CurrentForceFieldTime(), field - 1.3f - 1.0f) << "time, not health";
+        }
+        EXPECT_GT(live<PoisonDropSplash>(), 0) << "splashes on the ground";
+        runSeconds(3.0f);
+        EXPECT_EQ(live<PoisonProjectile>() + live<PoisonDropObject>() + live<PoisonDropSplash>(), 0) << "all back in the pool";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PoisonTest, ARangedUnitThrowsAtAHeroWithinReachThenWaitsOutItsCooldown) {
+    struct Case {
+        float distance;
+        bool throws;
+    };
+    for (const Case c : {Case{5.0f, true}, Case{5.01f, false}}) {
+        SCOPED_TRACE(c.distance);
+        spawnHero({0.0f, 0.0f, 0.0f});
+        shooter()->Deactivate();
+        int thrown = 0;
+        BaseEnemy& unit = thrower({0.0f, 0.0f, c.distance}, 1);
+        unit.shouldMove = true;  // it has no path: it stands where it is
+        unit.stoppingDistance = 0.5f;  // no melee: only the throw
+        for (int frame = 0; frame < 510; ++frame) {
+            const bool before = live<PoisonProjectile>() > 0;
+            eng->step();
+            thrown += !before && live<PoisonProjectile>() > 0;
+        }
+        // 8.5 s: a throw at once, the next 4.5 s later.
+        EXPECT_EQ(thrown, c.throws ? 2 : 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
