@@ -1,6 +1,7 @@
 // Builds a world scene, lets it run a moment and writes what the main
 // camera sees, drawn by the renderer, as a PNG. For reviewing authored
 // worlds without playing them. The saves go to a scratch folder.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "engine/data_folder.h"
+#include "engine/preferences.h"
+#include "game/combat/player.h"
 #include "engine/engine.h"
 #include "engine/scene_render/render_gather_system.h"
 #include "engine/scene_render/screen.h"
@@ -34,15 +37,17 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--units] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--won-zones N] [--hero-on-pad] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
 // One standing copy of every unit kind in two rows before the camera's
-// point, bosses at the back, each just dissolved in.
-void lineUpUnits(glm::vec3 centre) {
+// point, each just dissolved in. Returns where the guards stand.
+glm::vec3 lineUpUnits(glm::vec3 centre) {
+    glm::vec3 guards(0.0f);
+    int guardCount = 0;
     const GameDatabase* db = GameData::Get();
-    if (!db) return;
+    if (!db) return centre;
     std::vector<const EnemyKind*> kinds;
     for (const EnemyKind& kind : db->enemyKinds().all()) kinds.push_back(&kind);
     const int perRow = static_cast<int>((kinds.size() + 1) / 2);
@@ -55,11 +60,13 @@ void lineUpUnits(glm::vec3 centre) {
         }
         const int row = static_cast<int>(i) / perRow;
         const int col = static_cast<int>(i) % perRow;
-        const glm::vec3 at = centre + glm::vec3((static_cast<float>(col) - (perRow - 1) * 0.5f) * 3.2f, 0.0f, row * -4.0f);
+        const glm::vec3 at = centre + glm::vec3((static_cast<float>(col) - (perRow - 1) * 0.5f) * 4.0f, 0.0f, row * -5.0f);
         o->transform().setPosition(at);
         o->transform().setRotation(glm::quat(1, 0, 0, 0));
         if (kinds[i]->enemyClass == EnemyComponentKind::Guard) {
             unit->GuardSetup(at);
+            guards += at;
+            ++guardCount;
         } else {
             unit->Setup(nullptr);
             unit->shouldMove = false;
@@ -67,9 +74,24 @@ void lineUpUnits(glm::vec3 centre) {
             unit->SwitchToIdle();
         }
     }
+    return guardCount > 0 ? guards / static_cast<float>(guardCount) : centre;
 }
 
 }  // namespace
+
+// Every unit of the line-up that throws poison throws it at a spot before the line.
+void throwPoison(engine::Engine& engine, glm::vec3 cameraAt) {
+    std::vector<BaseEnemy*> all;
+    engine.findAllActive<BaseEnemy>(all);
+    for (BaseEnemy* unit : all) {
+        if (!unit->shouldThrowPoison) continue;
+        glm::vec3 spot = unit->transform().position();
+        spot += glm::normalize(glm::vec3(cameraAt.x - spot.x, 0.0f, cameraAt.z - spot.z)) * 4.0f;
+        engine::GameObject& target = engine.createObject("PoisonSpot");
+        target.transform().setPosition(spot);
+        unit->ShootPoison(target);
+    }
+}
 
 int main(int argc, char** argv) {
     int scene = worlds::sceneOf(1), area = 0, width = 1280, height = 720;
@@ -80,6 +102,10 @@ int main(int argc, char** argv) {
     bool allAreas = false;
     bool waitOnPads = false;  // every shown pad's ring fills, as if the hero stood on it
     bool units = false;       // one of each unit kind stands before the camera
+    bool poison = false;      // with --units: the poison throwers throw before the line, once they stand
+    bool heroNear = false;    // with --units: the hero stands before the guards (they notice it, it fires)
+    int wonZones = -1;        // as a save that has won this many zones
+    bool heroOnPad = false;   // the hero waits on the next attack pad: the fight starts as in play
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -90,6 +116,10 @@ int main(int argc, char** argv) {
         else if (arg == "--all-areas") allAreas = true;
         else if (arg == "--wait-on-pads") waitOnPads = true;
         else if (arg == "--units") units = true;
+        else if (arg == "--poison") poison = true;
+        else if (arg == "--hero-near") heroNear = true;
+        else if (arg == "--hero-on-pad") heroOnPad = true;
+        else if (arg == "--won-zones" && hasValue) wonZones = std::atoi(argv[++i]);
         else if (arg == "--distance" && hasValue) {
             distance = static_cast<float>(std::atof(argv[++i]));
             if (!(distance > 0.0f)) return usage();
@@ -128,6 +158,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(saves);
     engine::setDataFolderOverride(saves);
     SaveLoadManager::SetDataFolder(saves.string());
+    if (wonZones >= 0) {
+        engine::preferences().setInt("LastUnlockedAreaID", wonZones);
+        engine::preferences().flush();
+    }
     int code = 0;
     {
         engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
@@ -162,16 +196,33 @@ int main(int argc, char** argv) {
             for (BuildingArea* pad : pads)
                 if (pad->waitTimeSlider) pad->StartWaitTimer({});
         }
-        // Look at the chosen area from the follow camera's offset.
+        if (heroOnPad && areas) {
+            Player* hero = engine.findFirstActive<Player>();
+            Area* next = areas->GetCurrentLockArea();
+            BuildingArea* pad = next ? next->GetAttackArea() : nullptr;
+            if (hero && pad) hero->transform().setPosition(pad->transform().position());
+            else std::fprintf(stderr, "no hero or no attack pad to stand on\n");
+        }
+        // Look at the chosen area from the follow camera's offset (with the
+        // hero on a pad and no area named, the camera keeps following it).
         CameraFollow* camera = CameraFollow::GetInstance();
-        if (camera && areas && areas->GetArea(area)) {
+        if (camera && areas && areas->GetArea(area) && !(heroOnPad && area == 0)) {
             const glm::vec3 at = areas->GetArea(area)->transform().position();
             const glm::vec3 p = camera->transform().position();
             // The follow camera's offset, taken `distance` times as far back for a wider view.
             const glm::vec3 offset{camera->xOffset, p.y - at.y, camera->zOffset};
             camera->transform().setPosition(at + offset * distance);
             camera->stopCameraFollow = true;
-            if (units) lineUpUnits(at);
+            const glm::vec3 guards = units ? lineUpUnits(at) : at;
+            // Before the guards, towards the camera: they notice it.
+            if (units && heroNear)
+                if (Player* hero = engine.findFirstActive<Player>()) hero->transform().setPosition(guards + glm::vec3(0.0f, 0.0f, -3.0f));
+        }
+        if (units && poison) {
+            const int standing = std::min(frames, 72);  // dissolved in
+            engine.runFrames(standing);
+            frames -= standing;
+            throwPoison(engine, camera ? camera->transform().position() : glm::vec3(0.0f));
         }
         engine.runFrames(frames);
         renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
