@@ -1,5 +1,7 @@
 #include "app/run_report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -8,6 +10,8 @@
 #include "engine/engine.h"
 #include "game/core/enums.h"
 #include "game/core/game_manager.h"
+#include "game/core/meta/chest_opening.h"
+#include "game/core/statics.h"
 #include "game/core/combat_events.h"
 #include "game/combat/health_manager.h"
 #include "game/world/area.h"
@@ -80,6 +84,67 @@ void addArea(nlohmann::ordered_json& report) {
     report["area"] = {{"lastUnlocked", last ? last->ID() : -1}, {"currentLocked", areas->GetCurrentLockAreaId()}};
 }
 
+// Weapon id (as text) to its saved rank and level, and the equipped id.
+void addWeapons(nlohmann::ordered_json& report) {
+    GameManager* manager = GameManager::GetInstance();
+    if (!manager) {
+        report["weapons"] = nullptr;
+        return;
+    }
+    const PlayerData& player = manager->GetPlayerData();
+    nlohmann::ordered_json owned = nlohmann::ordered_json::object();
+    std::vector<std::pair<std::int32_t, WeaponSaveData>> entries = player.GetUnlockedWeaponData().entries();
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, weapon] : entries)
+        owned[std::to_string(id)] = {{"rank", std::string(enumName(weapon.rank))}, {"level", weapon.weaponLevel}};
+    report["weapons"] = {{"equipped", player.currentWeaponId}, {"owned", std::move(owned)}};
+}
+
+void addUpgradeLevel(nlohmann::ordered_json& report) {
+    GameManager* manager = GameManager::GetInstance();
+    report["upgradeLevel"] = manager ? nlohmann::ordered_json(manager->GetPlayerData().upgradeLevel) : nullptr;
+}
+
+// Skill attribute name to its level, every attribute listed.
+void addSkills(nlohmann::ordered_json& report) {
+    const GameManager* manager = GameManager::GetInstance();
+    if (!manager) {
+        report["skills"] = nullptr;
+        return;
+    }
+    nlohmann::ordered_json skills = nlohmann::ordered_json::object();
+    for (std::int32_t i = 0; i <= toInt(SKILL_TREE_ATTRIBUTE_TYPE::PAYLOAD_HEALTH_REGEN); ++i) {
+        const auto attribute = static_cast<SKILL_TREE_ATTRIBUTE_TYPE>(i);
+        skills[std::string(enumName(attribute))] = manager->GetSkillAttributeLevel(attribute);
+    }
+    report["skills"] = std::move(skills);
+}
+
+// Slot (as text) to its chest's size and state; an empty slot is null.
+void addChests(nlohmann::ordered_json& report) {
+    GameManager* manager = GameManager::GetInstance();
+    if (!manager) {
+        report["chests"] = nullptr;
+        return;
+    }
+    const engine::DateTime now = engine::DateTime::now();
+    nlohmann::ordered_json slots = nlohmann::ordered_json::object();
+    for (std::int32_t slot = 0; slot < Statics::maxChestSlotCount; ++slot) {
+        const ChestSlotState state = ChestOpening::Slot(manager->GetChestData(), slot, now);
+        if (state.chest == nullptr) {
+            slots[std::to_string(slot)] = nullptr;
+            continue;
+        }
+        const char* look = state.look == ChestSlotLook::Locked         ? "locked"
+                           : state.look == ChestSlotLook::CountingDown ? "opening"
+                                                                       : "ready";
+        slots[std::to_string(slot)] = {{"size", std::string(enumName(state.chest->chestType))},
+                                       {"state", look},
+                                       {"remainingSeconds", static_cast<std::int64_t>(std::ceil(state.remainingSeconds))}};
+    }
+    report["chests"] = std::move(slots);
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
@@ -92,6 +157,10 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addHero(report);
     addKills(report);
     addArea(report);
+    addWeapons(report);
+    addUpgradeLevel(report);
+    addSkills(report);
+    addChests(report);
     return report;
 }
 

@@ -38,6 +38,13 @@ std::optional<AnalyticsEventId> PublisherAnalytics::send(std::string event, Fiel
     AnalyticsRecord r{std::move(event), std::move(fields), std::nullopt, parent};
     if (returnsId && returnsIds_) r.id = AnalyticsEventId{nextEventId_++};
     records_.push_back(r);
+    if (sink_) {
+        try {
+            sink_(records_.back());
+        } catch (...) {
+            sink_ = nullptr;  // a broken sink must not break the caller
+        }
+    }
     return r.id;
 }
 
@@ -47,6 +54,13 @@ void ProgressionAnalytics::progression(ProgressionStatus status, std::string_vie
                                        std::string_view progression2) {
     if (failing_) throw AnalyticsFailure("progression analytics unavailable");
     records_.push_back({status, std::string{progression1}, std::string{progression2}});
+    if (sink_) {
+        try {
+            sink_(records_.back());
+        } catch (...) {
+            sink_ = nullptr;
+        }
+    }
 }
 
 PublisherAnalytics& publisherAnalytics() {

@@ -59,7 +59,12 @@ public:
     const std::vector<AnalyticsRecord>& records() const { return records_; }
     void reset();
 
+    // Also hands every recorded event to `sink` (an empty one removes it).
+    // A sink that throws is dropped; the event stays recorded.
+    void setSink(std::function<void(const AnalyticsRecord&)> sink) { sink_ = std::move(sink); }
+
 private:
+    std::function<void(const AnalyticsRecord&)> sink_;
     std::vector<AnalyticsRecord> records_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> listeners_;
     std::uint64_t nextToken_ = 1;
@@ -87,8 +92,11 @@ public:
     };
     const std::vector<Entry>& records() const { return records_; }
     void reset() { *this = ProgressionAnalytics{}; }
+    // As PublisherAnalytics::setSink, for the progression events.
+    void setSink(std::function<void(const Entry&)> sink) { sink_ = std::move(sink); }
 
 private:
+    std::function<void(const Entry&)> sink_;
     std::vector<Entry> records_;
     bool failing_ = false;
 };

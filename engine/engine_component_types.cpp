@@ -5,6 +5,7 @@
 #include "engine/path_component.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ground_plane.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/light.h"
@@ -12,6 +13,7 @@
 #include "engine/scene_render/render_field_names.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/spline_track_component.h"
+#include "engine/ui/ui_component_types.h"
 
 namespace engine {
 
@@ -41,7 +43,9 @@ void registerEngineComponentTypes(ComponentRegistry& registry) {
     registry.add<BoxCollider>("BoxCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<Rigidbody>("Rigidbody");
+    registry.add<GroundPlane>("GroundPlane");
     registerRenderComponentTypes(registry);
+    registerUiComponentTypes(registry);
 }
 
 }  // namespace engine

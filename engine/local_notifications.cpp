@@ -51,6 +51,13 @@ std::int32_t LocalNotificationService::send(const LocalNotification& notificatio
     return id;
 }
 
+bool LocalNotificationService::adopt(std::int32_t id, const LocalNotification& notification, std::string_view channelId) {
+    if (id < 1 || find(id) != nullptr) return false;
+    sent_.push_back({id, std::string{channelId}, notification, false, false});
+    nextId_ = std::max(nextId_, id + 1);
+    return true;
+}
+
 SentNotification* LocalNotificationService::find(std::int32_t id) {
     auto it = std::find_if(sent_.begin(), sent_.end(), [id](const SentNotification& n) { return n.id == id; });
     return it == sent_.end() ? nullptr : &*it;

@@ -72,6 +72,10 @@ public:
     // Schedules on a registered channel and returns the new id (1, 2, ...);
     // -1 for an unknown channel, which schedules nothing.
     std::int32_t send(const LocalNotification& notification, std::string_view channelId);
+    // Takes back a notification kept from an earlier run under its old id;
+    // later sends get ids above every adopted one. False (nothing taken)
+    // for an id already in use or below 1.
+    bool adopt(std::int32_t id, const LocalNotification& notification, std::string_view channelId);
     // True while sent, not cancelled and not yet delivered.
     bool isScheduled(std::int32_t id) const;
     void cancel(std::int32_t id);

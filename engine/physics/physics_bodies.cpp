@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/free_slots.h"
 #include "engine/physics/physics_world.h"
@@ -125,12 +126,15 @@ BodyId PhysicsWorld::attachedBody(ColliderId id) const {
 
 void PhysicsWorld::integrateBodies(float dt) {
     for (auto& slot : bodies_) {
+        slot.falling = false;
         if (!slot.alive) continue;
         BodyDesc& s = slot.state;
         if (s.isKinematic) continue;
         if (s.useGravity) s.velocity += gravity_ * dt;
         if (s.drag > 0.0f) s.velocity *= std::max(0.0f, 1.0f - s.drag * dt);
+        slot.stepStart = s.pose.position;
         s.pose.position += s.velocity * dt;
+        slot.falling = s.velocity.y < 0.0f;
 
         if (s.angularDrag > 0.0f) s.angularVelocity *= std::max(0.0f, 1.0f - s.angularDrag * dt);
         const float spin = glm::length(s.angularVelocity);
@@ -140,6 +144,50 @@ void PhysicsWorld::integrateBodies(float dt) {
             const glm::quat turn = glm::angleAxis(angle, s.angularVelocity / glm::length(s.angularVelocity));
             s.pose.rotation = glm::normalize(turn * s.pose.rotation);
         }
+    }
+}
+
+void PhysicsWorld::landBodies() {
+    bool anyFalling = false;
+    for (auto& b : bodies_) {
+        b.footOffset = std::numeric_limits<float>::infinity();  // no solid collider seen yet
+        anyFalling = anyFalling || (b.alive && b.falling);
+    }
+    if (!anyFalling) return;
+    // The lowest point of each falling body's solid colliders, from their
+    // poses at the start of the step (the colliders follow after this).
+    if (attachedColliders_ > 0)
+        for (auto& c : colliders_) {
+            if (!takesPart(c) || c.isTrigger || c.body.isNone()) continue;
+            BodySlot* b = find(c.body);
+            if (!b || !b->falling) continue;
+            if (c.boundsStale) refresh(c);
+            b->footOffset = std::min(b->footOffset, c.bounds.min.y - b->stepStart.y);
+        }
+    constexpr float kAbove = 0.05f;  // a body resting on a surface starts just above it
+    for (auto& b : bodies_) {
+        if (!b.alive || !b.falling) continue;
+        if (std::isinf(b.footOffset)) b.footOffset = 0.0f;  // no solid collider: the body's point
+        BodyDesc& s = b.state;
+        const float footBefore = b.stepStart.y + b.footOffset;
+        const float footAfter = s.pose.position.y + b.footOffset;
+        std::optional<float> floor;
+        if (groundHeight_ && *groundHeight_ <= footBefore + 1e-4f) floor = *groundHeight_;
+        const glm::vec3 origin(s.pose.position.x, footBefore + kAbove, s.pose.position.z);
+        const float reach = origin.y - footAfter;
+        const Aabb column{{origin.x - 1e-3f, footAfter, origin.z - 1e-3f}, {origin.x + 1e-3f, origin.y, origin.z + 1e-3f}};
+        staticSolidsNear(column, kAllLayers, groundScratch_);
+        for (const ColliderId id : groundScratch_) {
+            ColliderSlot* c = find(id);
+            if (!c) continue;
+            if (const auto hit = rayEnter(c->world, origin, {0.0f, -1.0f, 0.0f}, reach)) {
+                const float top = origin.y - hit->distance;
+                if (!floor || top > *floor) floor = top;
+            }
+        }
+        if (!floor || *floor < footAfter) continue;
+        s.pose.position.y = *floor - b.footOffset;
+        s.velocity.y = 0.0f;  // it may still slide; the body's drag slows that
     }
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 const std::vector<ContactEvent>& PhysicsWorld::step(float dt) {
     events_.clear();
     integrateBodies(dt);
+    landBodies();
     followBodies();
     gatherChanges();
     gridUpdate();

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ground_plane.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ void PhysicsSystem::attached(Engine& engine) {
     engine.findAllActive(colliders);
     for (Collider* c : colliders)
         if (c->isActiveAndEnabled()) enableCollider(*c);
+    if (GroundPlane* ground = engine.findFirstActive<GroundPlane>(); ground && ground->isActiveAndEnabled())
+        world_.setGroundHeight(ground->height);
 }
 
 void PhysicsSystem::detached(Engine&) {

@@ -1,8 +1,14 @@
 #pragma once
 // A small physics world: colliders owned by scene objects, velocity-integrated
 // bodies, a hashed ground-grid broad phase, exact narrow phase, contact events and
-// queries. There is no collision response: bodies pass through what they touch
-// and report it.
+// queries. There is no collision response, with one exception: a falling
+// body stops on solid ground (below). Otherwise bodies pass through what they
+// touch and report it.
+//
+// Solid ground: a body that moves down in a step comes to rest (its downward
+// speed cleared) where the lowest point of its solid colliders meets the top of a
+// static solid (not a trigger, riding on no body) or the world's ground
+// plane, when it was above that surface at the start of the step.
 //
 // Contact rules, per pair of colliders that are both enabled and whose objects
 // are active:
@@ -107,6 +113,9 @@ public:
     // --- world -----------------------------------------------------------
     void setGravity(glm::vec3 gravity) { gravity_ = gravity; }
     glm::vec3 gravity() const { return gravity_; }
+    // A level floor under everything (none by default): falling bodies stop on it.
+    void setGroundHeight(std::optional<float> height) { groundHeight_ = height; }
+    std::optional<float> groundHeight() const { return groundHeight_; }
     const CollisionLayers& layers() const { return layers_; }
     // Any change of the table re-examines every pair at the next step.
     void setLayers(const CollisionLayers& layers);
@@ -182,6 +191,11 @@ private:
         bool alive = false;
         ObjectId owner;
         BodyDesc state;
+        // This step: where it started, whether it moved down, how far its
+        // lowest solid point sits below its position.
+        glm::vec3 stepStart{0.0f};
+        bool falling = false;
+        float footOffset = 0.0f;
     };
 
     ColliderSlot* find(ColliderId id);
@@ -198,6 +212,7 @@ private:
     }
     void dropContactsSilently(ColliderId id);
     void integrateBodies(float dt);
+    void landBodies();
     void followBodies();
     void findContacts();
     bool pairMayMeet(const ColliderSlot& a, const ColliderSlot& b) const;
@@ -256,6 +271,8 @@ private:
     std::vector<ContactEvent> events_;
     CollisionLayers layers_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::optional<float> groundHeight_;
+    std::vector<ColliderId> groundScratch_;
 };
 
 }  // namespace engine

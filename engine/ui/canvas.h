@@ -37,6 +37,7 @@ public:
     float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight: 0 = width decides, 1 = height, between: a log blend
     ScreenFit screenFit = ScreenFit::Expand;
     float constantScaleFactor = 1.0f;  // ConstantPixelSize: pixels per canvas unit (before the UI scale)
+    static void describeFields(ComponentFields<Canvas>& f);
 
     // A screen canvas in the window: pixels per canvas unit, the canvas's size
     // in canvas units and the pixel of its top-left corner.

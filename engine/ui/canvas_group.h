@@ -14,6 +14,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    static void describeFields(ComponentFields<CanvasGroup>& f);
 };
 
 // Masks clip everything below them to their rectangle, in drawing and in
@@ -21,6 +22,7 @@ public:
 class Mask : public ComponentOf<Mask> {
 public:
     bool showMaskGraphic = true;
+    static void describeFields(ComponentFields<Mask>& f);
 };
 
 // Overrides how a layout group treats this element.
@@ -30,6 +32,7 @@ public:
     // Below 0: unset, the element's current size is used.
     float preferredWidth = -1.0f;
     float preferredHeight = -1.0f;
+    static void describeFields(ComponentFields<LayoutElement>& f);
 };
 
 }  // namespace engine

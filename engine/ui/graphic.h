@@ -42,6 +42,7 @@ public:
     // A pointer on the rectangle hits only where the fill has drawn (a
     // radial cooldown does not catch touches in its empty part).
     bool raycastOnlyFilled = false;
+    static void describeFields(ComponentFields<Image>& f);
 };
 
 class Text : public ComponentOf<Text, Graphic> {
@@ -57,6 +58,7 @@ public:
     bool wrap = true;  // break at word boundaries to fit the width
     bool bold = false;
     glm::vec4 shadowColor{0.0f};
+    static void describeFields(ComponentFields<Text>& f);
 };
 
 }  // namespace engine

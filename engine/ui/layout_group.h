@@ -73,11 +73,13 @@ protected:
 class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
     HorizontalLayoutGroup() : ComponentOf(0) {}
+    static void describeFields(ComponentFields<HorizontalLayoutGroup>& f);
 };
 
 class VerticalLayoutGroup : public ComponentOf<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
     VerticalLayoutGroup() : ComponentOf(1) {}
+    static void describeFields(ComponentFields<VerticalLayoutGroup>& f);
 };
 
 enum class GridConstraint : std::int32_t { Flexible = 0, FixedColumnCount, FixedRowCount };

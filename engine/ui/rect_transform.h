@@ -47,6 +47,7 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    static void describeFields(ComponentFields<RectTransform>& f);
 
     // Size under the current parent (sizeDelta adjusted for stretched anchors).
     glm::vec2 size() const { return rect().size; }

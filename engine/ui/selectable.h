@@ -28,6 +28,7 @@ class Button : public ComponentOf<Button, Selectable>, public PointerClickHandle
 public:
     UiEvent<> onClick;
     void onPointerClick(const PointerEvent&) override;
+    static void describeFields(ComponentFields<Button>& f) { f.field("interactable", &Button::interactable); }
 };
 
 class Toggle : public ComponentOf<Toggle, Selectable>, public PointerClickHandler {
@@ -43,7 +44,7 @@ public:
     // The flag itself, not setIsOn: a copy is made before its references
     // point into it, and the setter would switch the original's mark.
     static void describeFields(ComponentFields<Toggle>& f) {
-        f.field("graphic", &Toggle::graphic).field("isOn", &Toggle::isOn_);
+        f.field("interactable", &Toggle::interactable).field("graphic", &Toggle::graphic).field("isOn", &Toggle::isOn_);
     }
 
 private:
@@ -88,7 +89,8 @@ public:
     // handle, which a copy still shares with its original until its
     // references are pointed into it.
     static void describeFields(ComponentFields<Slider>& f) {
-        f.field("fillRect", &Slider::fillRect)
+        f.field("interactable", &Slider::interactable)
+            .field("fillRect", &Slider::fillRect)
             .field("handleRect", &Slider::handleRect)
             .field("direction", &Slider::direction)
             .field("wholeNumbers", &Slider::wholeNumbers)

@@ -12,6 +12,7 @@ void Define() {
     engine::Layers::define(kPlayerRange);
     engine::Layers::define(kProjectile);
     engine::Layers::define(kEnemyBase);
+    engine::Layers::define(kPayloadRange);
 }
 
 void Apply(engine::PhysicsSystem& physics) {
@@ -21,8 +22,10 @@ void Apply(engine::PhysicsSystem& physics) {
     const int shot = engine::Layers::nameToLayer(kProjectile);
     const int enemy = engine::Layers::nameToLayer(kEnemy);
     const int base = engine::Layers::nameToLayer(kEnemyBase);
+    const int payloadRange = engine::Layers::nameToLayer(kPayloadRange);
     for (int layer = 0; layer < engine::Layers::kMaxLayers; ++layer) {
         physics.setLayersMeet(range, layer, layer == enemy || layer == base);
+        physics.setLayersMeet(payloadRange, layer, layer == enemy);
         if (layer == player || layer == shot || layer == range) physics.setLayersMeet(shot, layer, false);
     }
 }

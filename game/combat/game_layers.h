@@ -1,7 +1,7 @@
 #pragma once
 // The physics layers the fight adds to the built-in ones, and which of them
 // meet: the hero's detection sphere meets enemies and enemy bases only (never pads, items
-// or borders), shots never meet the hero nor each other; enemy bases have
+// or borders), the payload's range meets enemies only, shots never meet the hero nor each other; enemy bases have
 // a layer of their own, so walking into one is no enemy's touch.
 namespace engine { class PhysicsSystem; }
 
@@ -13,6 +13,8 @@ inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kPlayerRange = "PlayerRange";
 inline constexpr const char* kProjectile = "Projectile";
 inline constexpr const char* kEnemyBase = "EnemyBase";
+// The payload's range: it meets the enemies' layer only.
+inline constexpr const char* kPayloadRange = "PayloadRange";
 // Names the layers (safe to call again; resetStatics forgets them).
 void Define();
 // Sets the matrix of these layers in the system.

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "game/combat/animation_controller.h"
 #include "game/combat/hero_feedback.h"
+#include "game/combat/level_loss.h"
 #include "game/combat/hero_health_bar.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
@@ -101,6 +102,8 @@ void HealthManager::Die() {
     SetVelocity(glm::vec3(0.0f));
     hero_feedback::CameraShake(0.3f, 0.4f, 10, 90.0f);
     hero_feedback::HapticMedium();
+    // The lost screen, unless the payload's fall has opened it already.
+    LevelLoss::Report();
 }
 
 void HealthManager::Heal(float amount) {

@@ -16,6 +16,7 @@
 #include "game/combat/health_manager.h"
 #include "game/combat/hero_feedback.h"
 #include "game/combat/item.h"
+#include "game/combat/level_loss.h"
 #include "game/combat/movement_controller.h"
 #include "game/world/pad_payment.h"
 #include "game/world/payment_flights.h"
@@ -378,6 +379,7 @@ void Player::OnPlayerOutOfToxicArea() {
 // ---- life -------------------------------------------------------------
 
 void Player::OnPlayerDead() {
+    LevelLoss::SetHeroDown(true);  // before the notice: its listeners read it
     OnPlayerDeadCall.raise();
     StopPayment();
     HideForceField();
@@ -390,7 +392,10 @@ void Player::OnPlayerDead() {
     isSafe = true;
 }
 
-void Player::OnPlayerRespawn() { OnPlayerSpawnCall.raise(); }
+void Player::OnPlayerRespawn() {
+    LevelLoss::SetHeroDown(false);
+    OnPlayerSpawnCall.raise();
+}
 
 void Player::StopPlayerFrenzyParticle() {
     if (MovementController* move = movementController.get()) move->StopFrenzyParticle();

@@ -14,6 +14,7 @@
 #include "game/core/combat_events.h"
 #include "game/combat/combat_pool.h"
 #include "game/core/damageable.h"
+#include "game/core/meta/weapon_shop.h"
 #include "game/combat/game_layers.h"
 #include "game/combat/hero_feedback.h"
 #include "game/combat/movement_controller.h"
@@ -294,6 +295,10 @@ void GunController::start() {
             if ((weapon = module.get())) break;
     if (weapon) EquipGun(*weapon);
 }
+
+void GunController::onEnable() { WeaponShop::OnWeaponEquip.add(this, &GunController::HandleGunEquip); }
+
+void GunController::onDisable() { WeaponShop::OnWeaponEquip.remove(this, &GunController::HandleGunEquip); }
 
 void GunController::HandleGunEquip(std::int32_t gunId) {
     if (const ShooterData* weapon = GetGun(gunId)) EquipGun(*weapon);

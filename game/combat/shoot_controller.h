@@ -106,6 +106,9 @@ public:
     const ShooterData* equippedGun = nullptr;
 
     void start() override;
+    // Follows the weapon screen's equip while enabled (the world's weapon popup).
+    void onEnable() override;
+    void onDisable() override;
     void visitHandles(engine::HandleVisitor& v) override { engine::visitAll(v, gunHolder, shootController, currentGun, animationController); }
 
     void HandleGunEquip(std::int32_t gunId);

@@ -15,6 +15,7 @@
 #include "game/combat/item.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
+#include "game/combat/player_base.h"
 #include "game/combat/player_trigger_interaction.h"
 #include "game/combat/pooled_lifetime.h"
 #include "game/combat/projectile.h"
@@ -22,6 +23,12 @@
 #include "game/core/authored/authored_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
+#include "game/powerups/drone.h"
+#include "game/powerups/frenzy_bomb.h"
+#include "game/powerups/frenzy_ui.h"
+#include "game/powerups/meteor_swarm.h"
+#include "game/powerups/powerup_card.h"
+#include "game/powerups/powerup_controller.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/enemy_blast.h"
 #include "game/enemies/enemy_kinds.h"
@@ -31,9 +38,14 @@
 #include "game/enemies/random_movement_in_circle.h"
 #include "game/enemies/wave_manager.h"
 #include "game/services/internet_checker.h"
+#include "game/services/flying_object.h"
+#include "game/services/flyobject_manager.h"
 #include "game/services/popup_base.h"
+#include "game/services/toast_message_manager.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
+#include "game/services/transition_manager.h"
+#include "game/services/ui_manager.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
@@ -43,7 +55,6 @@
 #include "game/world/generator.h"
 #include "game/world/navigation_controller.h"
 #include "game/world/navigation_path.h"
-#include "game/world/payload_ride.h"
 #include "game/world/toxic_area.h"
 #include "game/world/waypoint_follower.h"
 #include "game/world/world_controller.h"
@@ -80,7 +91,13 @@ void registerGameComponentTypes() {
     registry.add<Ostrel::Utils::ShakeOnTrigger>("ShakeOnTrigger");
     registry.add<Ostrel::InternetManager>("InternetManager");
     registry.add<DisposableParticles>("DisposableParticles");
+    registry.add<UiManager>("UiManager");
+    registry.add<TransitionManager>("TransitionManager");
+    registry.add<SceneStarter>("SceneStarter");
     registry.add<PopupBase>("PopupBase");
+    registry.add<Pellan::Model::FlyingObject>("FlyingObject");
+    registry.add<FlyobjectManager>("FlyobjectManager");
+    registry.add<ToastMessageManager>("ToastMessageManager");
     // world
     registry.add<WorldController>("WorldController");
     registry.add<AreaController>("AreaController");
@@ -95,7 +112,7 @@ void registerGameComponentTypes() {
     registry.add<NavigationController>("NavigationController");
     registry.add<NavigationPath>("NavigationPath");
     registry.add<WaypointFollower>("WaypointFollower");
-    registry.add<PayloadRide>("PayloadRide");
+    registry.add<PlayerBase>("PlayerBase");
     // combat
     registry.add<Player>("Player");
     registry.add<MovementController>("MovementController");
@@ -130,6 +147,16 @@ void registerGameComponentTypes() {
     registry.add<PoisonDropSplash>("PoisonDropSplash");
     registry.add<EnemyBase>("EnemyBase");
     registry.add<WaveManager>("WaveManager");
+
+    registry.add<PowerUpController>("PowerUpController");
+    registry.add<PowerupCard>("PowerupCard");
+    registry.add<FrenzyUI>("FrenzyUI");
+    registry.add<DroneShooter>("DroneShooter");
+    registry.add<DroneController>("DroneController");
+    registry.add<DroneFollower>("DroneFollower");
+    registry.add<FrenzyBomb>("FrenzyBomb");
+    registry.add<MeteorSwarmScript>("MeteorSwarmScript");
+    registry.add<Meteor>("Meteor");
     // ui
     registry.add<HeroHud>("HeroHud");
 }

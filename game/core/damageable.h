@@ -68,6 +68,15 @@ public:
     virtual ~IEnemy() = default;
     virtual EnemyActionArea GetEnemyActionArea() const = 0;
 };
+// A unit the payload sends to one of the places around itself from which
+// it is attacked: it leaves its path, walks there and starts attacking on
+// arrival. Guards keep their posts, so only walking attackers take one.
+class IAttackPositionTaker {
+public:
+    virtual ~IAttackPositionTaker() = default;
+    virtual bool TakesAttackPosition() const = 0;
+    virtual void GoToAttackPosition(const glm::vec3& position) = 0;
+};
 class IEnemyBase {
 public:
     virtual ~IEnemyBase() = default;

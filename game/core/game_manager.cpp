@@ -7,6 +7,8 @@
 #include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "game/core/analytics_event_call.h"
+#include "game/core/analytics_log.h"
 #include "game/core/saturating_math.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/core/ui_refresh.h"
@@ -40,8 +42,10 @@ void GameManager::awake() {
     }
     instance = this;
     engine().links().add<IGameManager>(*this);
+    engine().links().add<AnalyticsLink>(*this);
     engine().markPersistent(gameObject());
     LoadSavedData();
+    AnalyticsLog::Install(engine::dataFolder());
     engine().time().setTargetFrameRate(kTargetFrameRate);
 }
 
@@ -62,6 +66,7 @@ void GameManager::onDisable() {
 
 void GameManager::onDestroy() {
     engine().links().remove<IGameManager>(*this);
+    engine().links().remove<AnalyticsLink>(*this);
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -212,3 +217,9 @@ void GameManager::RefreshRadiationTokens() {
 void GameManager::RefreshXp() {
     if (UiRefreshTarget* ui = UiRefreshTarget::current.get()) ui->UpdateXpLevelInUI();
 }
+
+// --- analytics -----------------------------------------------------------------
+
+void GameManager::LevelStart(std::int32_t worldId, std::int32_t areaId) { AnalyticsEventCall::LevelStart(worldId, areaId); }
+void GameManager::Checkpoint(std::int32_t worldId, std::int32_t areaId) { AnalyticsEventCall::Checkpoint(worldId, areaId); }
+void GameManager::LevelComplete(std::int32_t worldId) { AnalyticsEventCall::LevelComplete(worldId); }

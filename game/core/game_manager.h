@@ -17,12 +17,13 @@
 #include "game/core/data/data_records.h"
 #include "game/core/enums.h"
 #include "game/core/world_table.h"
+#include "game/core/links/analytics_link.h"
 #include "game/core/links/game_manager_link.h"
 #include "game/core/save/save_records.h"
 
 class MobileNotificationController;
 
-class GameManager : public engine::ComponentOf<GameManager>, public IGameManager {
+class GameManager : public engine::ComponentOf<GameManager>, public IGameManager, public AnalyticsLink {
 public:
     // The last world.
     static constexpr std::int32_t maxWorldId = worlds::kCount;
@@ -124,6 +125,11 @@ public:
     // Bound to the service's permission event while enabled: schedules the
     // return notifications one second later.
     void OnApplicationNotificationAllowed();
+
+    // --- the world's analytics calls (the manager outlives every world scene) ---
+    void LevelStart(std::int32_t worldId, std::int32_t areaId) override;
+    void Checkpoint(std::int32_t worldId, std::int32_t areaId) override;
+    void LevelComplete(std::int32_t worldId) override;
 
 private:
     static inline engine::StaticHandle<GameManager> instance;

@@ -243,6 +243,20 @@ void BaseEnemy::MoveTowardsTarget(const glm::vec3& pos, std::function<void(bool)
     doMoveTowardsTarget = true;
 }
 
+bool BaseEnemy::TakesAttackPosition() const {
+    const EnemyData* d = _enemyData.get();
+    return d && !dying_ && !isDead && (d->enemyType == EnemyType::Melee || d->enemyType == EnemyType::Ranged);
+}
+
+void BaseEnemy::GoToAttackPosition(const glm::vec3& position) {
+    if (WaypointFollower* w = GetWaypointFollower()) w->IsStopped(true);
+    // The callback lives in this unit (Reset drops it), so `this` is safe,
+    // and a capture this small is stored without a heap block.
+    MoveTowardsTarget(position, [this](bool reached) {
+        if (reached) SetAttackPosition(targetPos);
+    });
+}
+
 void BaseEnemy::SetAttackPosition(const glm::vec3&) {
     if (!attackCoroutine.running() && !meleeLoop_.running() && !isDead) attackCoroutine = startRoutine(AttackCoroutine());
 }

@@ -28,6 +28,7 @@
 class BaseEnemy : public engine::ComponentOf<BaseEnemy>,
                   public IDamageable,
                   public IEnemy,
+                  public IAttackPositionTaker,
                   public engine::AnimationEventReceiver {
 public:
     // Authored.
@@ -81,6 +82,9 @@ public:
     DeathEvent& OnDeath() override { return onDeath_; }
     bool TakeDamage(float damage) override;
     EnemyActionArea GetEnemyActionArea() const override;
+    // IAttackPositionTaker: melee and ranged units that still stand.
+    bool TakesAttackPosition() const override;
+    void GoToAttackPosition(const glm::vec3& position) override;
 
     void awake() override;
     void onEnable() override;

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/rotation.h"
-#include "game/services/object_pool_manager.h"
+#include "game/services/object_pool.h"
 
 namespace {
 
@@ -66,8 +66,11 @@ engine::Routine Fly(engine::ObjectHandle flown, glm::vec3 startPoint, glm::vec3 
     object->transform().setPosition(endPoint);
     hold.release();
     if (fallCompleteCallback) fallCompleteCallback(true);
-    if (shouldReset && stillFlying(flown))
-        if (ObjectPoolManager* pool = ObjectPoolManager::GetInstance()) pool->ReturnToPool(flown.get());
+    if (shouldReset && stillFlying(flown)) {
+        // The scene's pool, where the fight takes its copies from.
+        if (ObjectPool* pool = ObjectPool::instance.get()) pool->ReturnToPool(flown.get());
+        else flown.get()->setActive(false);
+    }
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ public:
 
     // Arrival: the object is put exactly on endPoint, then
     // fallCompleteCallback(true) runs (if given), then, with shouldReset, the
-    // object goes back to the run's pool. The curve's control point takes
+    // object goes back to the scene's pool (ObjectPool;
+    // hidden when there is none). The curve's control point takes
     // one draw from the gameplay random stream, when the routine starts.
     engine::Routine Attack(glm::vec3 startPoint, glm::vec3 endPoint, int bulletSpeed, engine::GameObject& tempBullet,
                            int controlPointSubdivision, int yPosMin, int yPosMax, int _duration, bool shouldReset,

@@ -107,12 +107,18 @@ void PopupBase::SetCanvasGroup(bool flag) {
 
 void PopupBase::OnUIEnabled() {
     registered_ = true;
-    if (OverlayStackLink* stack = engine::findLink<OverlayStackLink>()) stack->OnOverlayUiEnabled(*this, pausesGame_);
+    OverlayStack::Open(*this, pausesGame_ ? OverlayOptions{.holdsClockAt = 0.0f} : OverlayOptions{});
 }
 
 void PopupBase::OnUIDisabled() {
     registered_ = false;
-    if (OverlayStackLink* stack = engine::findLink<OverlayStackLink>()) stack->OnOverlayUiDisabled(*this);
+    OverlayStack::Close(*this);
+}
+
+bool PopupBase::OnBackRequested() {
+    if (!AcceptsInput()) return state_ != State::Closed;  // mid-animation: swallow the press
+    SetView(false);
+    return true;
 }
 
 void PopupBase::onDestroy() {

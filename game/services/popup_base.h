@@ -4,8 +4,9 @@
 // backwards (in-quint). Everything runs on unscaled time, so a popup that
 // stops the game clock still animates.
 //
-// While open the popup sits on the overlay stack (OverlayStackLink), which
-// hides the HUD and, for a popup opened with canPause, stops the clock.
+// While open the popup sits on the overlay stack (game/core/overlay_stack.h),
+// which hides the HUD and, for a popup opened with canPause, holds the clock
+// at 0 until no open popup holds it any more.
 //
 // Guarantees the derived popups rely on:
 //  - opening a popup that is opening or open does nothing;
@@ -24,7 +25,7 @@
 #include "engine/tween/tween_handle.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "game/core/links/overlay_links.h"
+#include "game/core/overlay_stack.h"
 
 class PopupBase : public engine::ComponentOf<PopupBase>, public IOverlayUI {
 public:
@@ -54,6 +55,9 @@ public:
     // Registers with / leaves the overlay stack.
     void OnUIEnabled() override;
     void OnUIDisabled() override;
+    // Escape / back: closes the popup (a popup that must be answered
+    // overrides it to return false).
+    bool OnBackRequested() override;
     // The open animation has ended / the close animation has ended.
     virtual void OnPopupEnabled() {}
     virtual void OnPopupDisabled() {}

@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_palette.h"
 #include "game/core/links/game_manager_link.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 
 namespace {
 using engine::GameObject;

@@ -139,9 +139,12 @@ void AreaController::UpdateVisibility(std::int32_t c) {
 
 void AreaController::UnlockNextLockedArea() {
     if (Area* current = GetCurrentUnlockedArea()) current->HideTurrets();
+    // Every won area is a checkpoint and a completed level of its world.
     if (AnalyticsLink* analytics = engine::findLink<AnalyticsLink>()) {
-        if (IGameManager* gm = GameManagerLink::Get())
+        if (IGameManager* gm = GameManagerLink::Get()) {
             analytics->Checkpoint(gm->GetPlayerData().currentWorldId, gm->GetPlayerData().currentAreaId);
+            analytics->LevelComplete(gm->GetPlayerData().currentWorldId);
+        }
     }
     if (Area* next = GetCurrentLockArea()) {
         next->SetIsUnlocked(true);
@@ -190,9 +193,6 @@ void AreaController::FinishUnlock() {
 
 void AreaController::CompleteWorld() {
     if (isWorldComplete) return;
-    if (AnalyticsLink* analytics = engine::findLink<AnalyticsLink>()) {
-        if (IGameManager* gm = GameManagerLink::Get()) analytics->LevelComplete(gm->GetPlayerData().currentWorldId);
-    }
     if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->AdvanceAreaProgress();
     isWorldComplete = true;
     SetLastUnlockedAreaId(0);

@@ -14,7 +14,7 @@
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
 #include "game/world/toxic_area.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 #include "game/world/world_controller.h"
 #include "game/services/audio_manager.h"
 

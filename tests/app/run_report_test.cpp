@@ -16,6 +16,7 @@
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
 #include "engine/static_reset.h"
+#include "game/core/save/save_load_manager.h"
 
 namespace {
 
@@ -117,6 +118,48 @@ TEST_F(RunReportTest, SigtermEndsTheRunAndWritesTheReport) {
     EXPECT_GE(frames, 0);
     EXPECT_LT(frames, 100000000);
     EXPECT_NEAR(written.at("gameSeconds").get<double>(), frames / 60.0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The meta-game's sections read the saved records of the data folder.
+TEST_F(RunReportTest, ReportsWeaponsUpgradeLevelSkillsAndChests) {
+    const fs::path data = folder_ / "data";
+    fs::create_directories(data);
+    SaveLoadManager::SetDataFolder(data.string());
+    PlayerData player;
+    player.GetUnlockedWeaponData().set(2, WeaponSaveData(WEAPON_RANK::EPIC, 4));
+    player.currentWeaponId = 2;
+    player.upgradeLevel = 3;
+    SaveLoadManager::SavePlayerData(player);
+    SkillTreeSavedData skills;
+    skills.UpdateSkillTreeAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE::DRONE_DAMAGE);
+    SaveLoadManager::SaveSkillTreeData(skills);
+    Chest started("c-1", 2, CHEST_TYPE::LARGE, false);
+    started.StartChestUnlocking();
+    SaveLoadManager::SaveChestData(ChestData({Chest("c-0", 0, CHEST_TYPE::SMALL, false), started}));
+    SaveLoadManager::Reset();
+
+    AppOptions o;
+    o.headless = true;
+    o.frames = 2;
+    o.report = (folder_ / "report.json").string();
+    ASSERT_EQ(runHeadless(o).exitCode, 0);
+    const nlohmann::json report = read(*o.report);
+
+    EXPECT_EQ(report.at("weapons").at("equipped"), 2);
+    EXPECT_EQ(report.at("weapons").at("owned").at("2"), (nlohmann::json{{"rank", "EPIC"}, {"level", 4}}));
+    EXPECT_EQ(report.at("weapons").at("owned").at("6").at("rank"), "RARE");
+    EXPECT_EQ(report.at("upgradeLevel"), 3);
+    EXPECT_EQ(report.at("skills").at("DRONE_DAMAGE"), 2);
+    EXPECT_EQ(report.at("skills").at("PAYLOAD_HEALTH"), 1);
+    EXPECT_EQ(report.at("chests").at("0").at("size"), "SMALL");
+    EXPECT_EQ(report.at("chests").at("0").at("state"), "locked");
+    EXPECT_TRUE(report.at("chests").at("1").is_null());
+    EXPECT_EQ(report.at("chests").at("2").at("state"), "opening");
+    EXPECT_LE(report.at("chests").at("2").at("remainingSeconds").get<int>(), 7200);
 }
 
 }  // namespace

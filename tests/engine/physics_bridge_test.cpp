@@ -2,6 +2,7 @@
 // callbacks on the components of both objects, silent ends through the
 // object lifecycle, bodies moving their transforms, queries returning
 // components.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -155,9 +156,9 @@ TEST_F(PhysicsBridge, ContactEndedByAnEarlierCallbackIsNotReported) {
     EXPECT_EQ(frame(), Log{});
 }
 
-TEST_F(PhysicsBridge, BodiesMoveTheirObjectsAndCollide) {
+TEST_F(PhysicsBridge, BodiesMoveTheirObjectsCollideAndStopOnSolidGround) {
     GameObject& ground = eng->createObject("ground");
-    ground.addComponent<BoxCollider>(glm::vec3(20, 1, 20));
+    ground.addComponent<BoxCollider>(glm::vec3(20, 1, 20));  // top at y = 0.5
     ground.addComponent<ContactLog>();
     GameObject& grenade = eng->createObject("grenade");
     grenade.transform().setPosition({0, 3, 0});
@@ -169,10 +170,19 @@ TEST_F(PhysicsBridge, BodiesMoveTheirObjectsAndCollide) {
     Log all;
     for (int i = 0; i < 50; ++i)
         for (auto& line : frame()) all.push_back(line);
-    // One second of free fall from 3 m: the solid contact begins once, and
-    // both the shell's object and the body's object hear of it.
-    EXPECT_LT(grenade.transform().position().y, 3.0f - 4.0f);
+    // One second of fall from 3 m: the shell comes to rest on the box's top,
+    // the solid contact begins once, and both objects hear of it.
+    EXPECT_NEAR(grenade.transform().position().y, 0.75f, 1e-4f);
+    EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
     EXPECT_EQ(all, (Log{"ground.hit(shell)", "grenade.hit(ground)"}));
+
+    // Thrown sideways off the edge, it falls past the box (it was never
+    // above that far side) down to the ground plane, if there is one.
+    physics->world().setGroundHeight(-2.0f);
+    body.setVelocity({30, 0, 0});
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_GT(grenade.transform().position().x, 10.0f);
+    EXPECT_NEAR(grenade.transform().position().y, -1.75f, 1e-4f);  // the shell on the plane
 
     body.setUseGravity(false);
     body.setVelocity({0, 0, 0});
@@ -182,6 +192,48 @@ TEST_F(PhysicsBridge, BodiesMoveTheirObjectsAndCollide) {
     EXPECT_NEAR(glm::length(grenade.transform().position() - before), 0.0f, 1e-4f);
     EXPECT_NEAR((grenade.transform().rotation() * glm::vec3(0, 0, 1)).z, -1.0f, 0.05f);  // ~half a turn
     EXPECT_NEAR(body.angularVelocity().y, 3.14159265f * (1 - 0.05f * 0.02f * 50), 0.02f);
+}
+
+// A kinematic body goes only where its transform is put: it keeps its
+// velocities but neither moves by them nor gathers gravity.
+TEST_F(PhysicsBridge, KinematicBodiesStayWherePlaced) {
+    GameObject& rock = eng->createObject("rock");
+    rock.transform().setPosition({0, 5, 0});
+    auto& body = rock.addComponent<Rigidbody>();
+    body.setKinematic(true);
+    body.setVelocity({1, 0, 0});
+    for (int i = 0; i < 20; ++i) {
+        rock.transform().setPosition({0, 5.0f + 0.1f * static_cast<float>(i), 0});
+        frame();
+    }
+    EXPECT_NEAR(rock.transform().position().y, 6.9f, 1e-4f);
+    EXPECT_EQ(rock.transform().position().x, 0.0f);
+    EXPECT_EQ(body.velocity(), glm::vec3(1, 0, 0));
+    body.setKinematic(false);
+    frame();
+    EXPECT_GT(rock.transform().position().x, 0.0f);
+}
+
+// Switching a trigger on over colliders that stand still inside it reports
+// each of them at the next step (a grenade's burst relies on it).
+TEST_F(PhysicsBridge, ATriggerSwitchedOnReportsWhatAlreadyStandsInside) {
+    GameObject& grenade = eng->createObject("grenade");
+    grenade.addComponent<Rigidbody>().setUseGravity(false);
+    GameObject& blast = eng->createObject("blast", &grenade);
+    auto& zone = blast.addComponent<SphereCollider>(2.0f);
+    zone.setTrigger(true);
+    zone.setEnabled(false);
+    grenade.addComponent<ContactLog>();
+    sphereObject("unit", 0.5f, true, {1, 0, 0});
+    GameObject& base = eng->createObject("base");
+    base.addComponent<BoxCollider>(glm::vec3(2, 2, 2)).transform().setPosition({-1.5f, 0, 0});
+    base.addComponent<ContactLog>();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), Log{});
+    zone.setEnabled(true);
+    const Log log = frame();
+    EXPECT_NE(std::find(log.begin(), log.end(), "grenade.enter(unit)"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "grenade.enter(base)"), log.end());
+    EXPECT_EQ(frame(), Log{});  // once per entry
 }
 
 TEST_F(PhysicsBridge, QueriesSeeCurrentTransformsAndReturnComponents) {

@@ -39,6 +39,9 @@ public:
     virtual void ResetPlayerBase(float splineValue) = 0;
     // Drives it to a track position.
     virtual void MoveToSplineValue(float splineValue) = 0;
+    // Back from its fall where it stands (the lost screen's continue), at
+    // full health; the fight goes on.
+    virtual void Revive() = 0;
 };
 
 // The follow camera.

@@ -4,6 +4,8 @@
 #include "game/core/combat_events.h"
 #include "game/core/targeting.h"
 #include "game/combat/projectile.h"
+#include "game/combat/shoot_controller.h"
+#include "game/core/meta/weapon_shop.h"
 #include "hero_test_support.h"
 
 namespace herotest {
@@ -242,6 +244,26 @@ TEST_F(ProjectileTest, APlasmaBoltPiercesAndGoesAfterSixSecondsAStillShotHurtsWh
     eng->runFrames(2);
     EXPECT_FLOAT_EQ(walker.health, 95.0f);
     EXPECT_EQ(still.transform().position(), glm::vec3(20.0f, 0.0f, 0.0f)) << "it does not move by itself";
+}
+
+}  // namespace
+}  // namespace herotest
+
+namespace herotest {
+namespace {
+
+TEST_F(HeroShootingTest, EquippingOnTheWeaponScreenChangesTheHerosGun) {
+    spawnHero();
+    GunController* guns = hero->getComponent<GunController>();
+    ASSERT_NE(guns, nullptr);
+    ASSERT_NE(guns->equippedGun, nullptr);
+    EXPECT_EQ(guns->equippedGun->weaponId, 1);
+    WeaponShop::OnWeaponEquip.raise(3);
+    ASSERT_NE(guns->equippedGun, nullptr);
+    EXPECT_EQ(guns->equippedGun->weaponId, 3);
+    hero->setActive(false);
+    WeaponShop::OnWeaponEquip.raise(2);
+    EXPECT_EQ(guns->equippedGun->weaponId, 3) << "a disabled hero does not follow";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/rotation.h"
 #include "game/services/bezier_component.h"
-#include "game/services/object_pool_manager.h"
+#include "game/services/object_pool.h"
 #include "services_test_support.h"
 
 using engine::GameObject;
@@ -110,14 +110,14 @@ TEST_F(BezierTest, ABodyUnderTheCurveBuildsUpNoGravityAndGetsItsSettingBack) {
 }
 
 TEST_F(BezierTest, ResetGivesTheObjectBackToThePoolAfterTheCallback) {
+    auto& pool = eng->createObject("ObjectPool").addComponent<ObjectPool>();
     bool activeAtCallback = false;
     engine::RoutineHandle h = runner->startRoutine(BezierComponent{}.Attack(
         {0, 0, 0}, {1, 0, 0}, 60, *bullet, 4, 4, 8, 1, true, [&](bool) { activeAtCallback = bullet->activeSelf(); }));
     while (h.running()) eng->step();
     EXPECT_TRUE(activeAtCallback);  // the splash may still be placed at it
     EXPECT_FALSE(bullet->activeSelf());
-    ASSERT_NE(ObjectPoolManager::GetInstance()->pooler("Grenade"), nullptr);
-    EXPECT_TRUE(ObjectPoolManager::GetInstance()->pooler("Grenade")->holds(*bullet));
+    EXPECT_TRUE(pool.holds(*bullet));
 }
 
 TEST_F(BezierTest, AnObjectTakenAwayMidFlightIsLeftAloneWithoutArrival) {

@@ -8,26 +8,20 @@
 
 #include "engine/scene_links.h"
 #include "engine/ui_test_support.h"
+#include "game/core/overlay_stack.h"
 #include "game/services/popup_base.h"
 
 namespace {
 
-// Records what the popups tell the overlay stack.
-class StackStandIn : public engine::ComponentOf<StackStandIn>, public OverlayStackLink {
+// Records what the overlay stack hears from the popup.
+class StackStandIn : public engine::ComponentOf<StackStandIn> {
 public:
     std::vector<std::string> calls;
-    int open = 0;
-    void awake() override { engine().links().add<OverlayStackLink>(*this); }
-    void onDestroy() override { engine().links().remove<OverlayStackLink>(*this); }
-    void OnOverlayUiEnabled(IOverlayUI&, bool pauses) override {
-        calls.push_back(pauses ? "push+pause" : "push");
-        ++open;
+    void awake() override {
+        OverlayStack::OnPopupEnabled.add(this, std::function<void()>([this] { calls.push_back("push"); }));
+        OverlayStack::OnPopuDisabled.add(this, std::function<void()>([this] { calls.push_back("pop"); }));
     }
-    void OnOverlayUiDisabled(IOverlayUI&) override {
-        calls.push_back("pop");
-        --open;
-    }
-    bool IsOverlayUiActive() const override { return open > 0; }
+    int open() const { return static_cast<int>(OverlayStack::Count()); }
 };
 
 class CountingPopup : public engine::ComponentOf<CountingPopup, PopupBase> {
@@ -152,7 +146,6 @@ TEST_F(PopupBaseTest, EnableAndDisableStayPairedWhenOpenAndCloseCrossEachOther) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         popup->enabled = popup->disabled = 0;
-        stack->open = 0;
         for (bool v : c.views) {
             popup->SetView(v);
             eng->runFrames(1);
@@ -161,7 +154,7 @@ TEST_F(PopupBaseTest, EnableAndDisableStayPairedWhenOpenAndCloseCrossEachOther) 
         EXPECT_EQ(popup->enabled, c.enabled);
         EXPECT_EQ(popup->disabled, c.disabled);
         EXPECT_EQ(popup->state(), c.end);
-        EXPECT_EQ(stack->open, c.end == PopupBase::State::Open ? 1 : 0) << "pushes and pops balance";
+        EXPECT_EQ(stack->open(), c.end == PopupBase::State::Open ? 1 : 0) << "pushes and pops balance";
         popup->SetView(false);
         seconds(1.0f);
     }
@@ -169,15 +162,17 @@ TEST_F(PopupBaseTest, EnableAndDisableStayPairedWhenOpenAndCloseCrossEachOther) 
 
 TEST_F(PopupBaseTest, PausingPopupsSayTheyPauseAndADestroyedOpenPopupLeavesTheStack) {
     popup->SetView(true, 0.2f, 0.3f, 1.0f, {}, true);
+    EXPECT_FLOAT_EQ(eng->time().timeScale(), 0.0f) << "paused at once";
     seconds(0.6f);
     eng->destroy(popup->gameObject());
     eng->runFrames(1);
-    EXPECT_EQ(stack->calls, (std::vector<std::string>{"push+pause", "pop"}));
+    EXPECT_EQ(stack->calls, (std::vector<std::string>{"push", "pop"}));
+    EXPECT_FLOAT_EQ(eng->time().timeScale(), 1.0f) << "the clock runs again";
 }
 
 TEST_F(PopupBaseTest, ThePreEnableActionRunsBeforeTheFirstFrameOfTheOpening) {
     bool ran = false;
-    popup->SetView(true, 0.2f, 0.3f, 1.0f, [&] { ran = stack->open == 1; });
+    popup->SetView(true, 0.2f, 0.3f, 1.0f, [&] { ran = stack->open() == 1; });
     EXPECT_TRUE(ran) << "after registering, before any frame";
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/world/payment_flights.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 
 namespace {
 

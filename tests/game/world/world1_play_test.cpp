@@ -18,7 +18,7 @@
 #include "game/core/links/game_manager_link.h"
 #include "game/world/building_area.h"
 #include "game/world/enemy_base_site.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 #include "game/world/pad_visuals.h"
 #include "game/world/toxic_area.h"
 #include "world1_fixture.h"
@@ -221,7 +221,8 @@ TEST_F(World1Play, AWonZoneComesBackConqueredAndShowingAreasNeverRevivesWhatIsDo
     }
 }
 
-// Driven on, the payload rides from its stop to the next one in the drive's time.
+// Driven on, the payload rides from its stop to the next one in the drive's
+// time, which starts once the camera has glided onto it.
 TEST_F(World1Play, ThePayloadRidesFromStopToStopByTheTrackFormula) {
     load();
     auto* payload = eng->findFirstActive<engine::SplineTrackComponent>();
@@ -229,7 +230,7 @@ TEST_F(World1Play, ThePayloadRidesFromStopToStopByTheTrackFormula) {
     EXPECT_NEAR(payload->animation.normalizedTime(), 0.0f, 1e-6f) << "a fresh world: at the start area";
     const float next = controller->GetArea(1)->SplineValue();
     controller->GetPlayerBase()->MoveToSplineValue(next);
-    eng->runFrames(240);
+    eng->runFrames(45 + 240);
     const float halfway = payload->animation.normalizedTime();
     EXPECT_GT(halfway, 0.0f);
     EXPECT_LT(halfway, next / payload->animation.duration());

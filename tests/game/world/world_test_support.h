@@ -79,6 +79,8 @@ public:
     std::optional<float> placedAt, drivenTo;
     void ResetPlayerBase(float s) override { placedAt = s; }
     void MoveToSplineValue(float s) override { drivenTo = s; }
+    void Revive() override { ++revives; }
+    int revives = 0;
 };
 
 class FakeEnemyBase : public engine::ComponentOf<FakeEnemyBase>, public EnemyBaseLink {

@@ -1,4 +1,4 @@
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 
 #include <cstdio>
 #include <cstdlib>
