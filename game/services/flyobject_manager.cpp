@@ -77,8 +77,8 @@ engine::GameObject& FlyobjectManager::MakeIcon(REWARD_TYPE type) {
     }
     auto& rect = engine::createUiElement(engine(), "FlyingReward", self, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0},
                                          {iconSize, iconSize});
-    const RewardIcon look = rewardIcon(type, CHEST_TYPE::SMALL);
-    engine::addIconImage(rect.gameObject(), look.icon, look.color);
+    engine::Image& image = engine::addIconImage(rect.gameObject(), engine::Icon::None, glm::vec4(1.0f));
+    ApplyRewardLook(image, type, CHEST_TYPE::SMALL);
     rect.gameObject().addComponent<FlyingObject>();
     return rect.gameObject();
 }

@@ -1,6 +1,8 @@
 #include "game/services/reward_icons.h"
 
 #include "engine/render/palette.h"
+#include "engine/ui/graphic.h"
+#include "game/services/ui_manager.h"
 #include "game/core/game_palette.h"
 
 RewardIcon rewardIcon(REWARD_TYPE type, CHEST_TYPE chest) {
@@ -21,4 +23,19 @@ RewardIcon rewardIcon(REWARD_TYPE type, CHEST_TYPE chest) {
         return {engine::Icon::None, glm::vec4(0.0f), false};
     }
     return {engine::Icon::None, glm::vec4(1.0f), false};
+}
+
+void ApplyRewardLook(engine::Image& image, REWARD_TYPE type, CHEST_TYPE chest) {
+    if (const UiManager* ui = UiManager::GetInstance()) {
+        const UiSprite sprite = ui->GetRewardSprite(type, chest);
+        if (sprite.set) {
+            sprite.ApplyTo(image);
+            image.setEnabled(true);
+            return;
+        }
+    }
+    const RewardIcon look = rewardIcon(type, chest);
+    image.icon = look.icon;
+    image.color = look.color;
+    image.setEnabled(look.shown);
 }

@@ -15,3 +15,8 @@ struct RewardIcon {
 };
 
 RewardIcon rewardIcon(REWARD_TYPE type, CHEST_TYPE chest = CHEST_TYPE::NONE);
+
+namespace engine { class Image; }
+// Shows the reward on `image`: the UI manager's authored sprite when it has
+// one, else the default look above (hidden for a chest of no size).
+void ApplyRewardLook(engine::Image& image, REWARD_TYPE type, CHEST_TYPE chest = CHEST_TYPE::NONE);

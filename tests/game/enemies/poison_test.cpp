@@ -23,6 +23,7 @@ public:
     float health = 500.0f;
     void ResetPlayerBase(float) override {}
     void MoveToSplineValue(float) override {}
+    void Revive() override {}
     float CurrentHealth() const override { return health; }
     float MaxHealth() const override { return 500.0f; }
     TakeDamageEvent& OnTakeDamage() override { return onTake; }
