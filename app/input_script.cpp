@@ -86,6 +86,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 
 void InputScript::Apply(std::int64_t frame, engine::InputState& state) {
     if (tapReleaseFrame_ && *tapReleaseFrame_ <= frame) {
+        // Each frame's state starts afresh: without its position the lift
+        // would land elsewhere and the tap would click nothing.
+        state.pointer.position = tapPosition_;
         state.pointer.held = false;
         state.pointer.released = true;
         tapReleaseFrame_.reset();
@@ -96,6 +99,7 @@ void InputScript::Apply(std::int64_t frame, engine::InputState& state) {
         if (e.tap) {
             const glm::vec2 size = state.drawableSize.x > 0 ? glm::vec2(state.drawableSize) : kReference;
             state.pointer.position = *e.tap * (size / kReference);
+            tapPosition_ = state.pointer.position;
             state.pointer.wentDown = true;
             state.pointer.held = true;
             state.pointer.released = false;

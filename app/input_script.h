@@ -38,4 +38,5 @@ private:
     std::size_t next_ = 0;
     glm::vec2 axes_{0.0f};
     std::optional<std::int64_t> tapReleaseFrame_;
+    glm::vec2 tapPosition_{0.0f};  // the finger lifts where it went down
 };

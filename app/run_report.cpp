@@ -14,6 +14,10 @@
 #include "game/core/statics.h"
 #include "game/core/combat_events.h"
 #include "game/combat/health_manager.h"
+#include "game/powerups/drone.h"
+#include "game/powerups/frenzy_ui.h"
+#include "game/powerups/powerup_card.h"
+#include "game/powerups/powerup_controller.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
@@ -143,6 +147,30 @@ void addChests(nlohmann::ordered_json& report) {
                                        {"remainingSeconds", static_cast<std::int64_t>(std::ceil(state.remainingSeconds))}};
     }
     report["chests"] = std::move(slots);
+// Each power-up card: unlocked and shown, ready to launch, launches so far;
+// and the frenzy meter (kills towards the next frenzy, whether one runs,
+// how many ran) and the drone (flying, shots fired).
+void addPowerUps(nlohmann::ordered_json& report) {
+    const PowerUpController* controller = PowerUpController::Find();
+    if (!controller) {
+        report["powerUps"] = nullptr;
+        return;
+    }
+    nlohmann::ordered_json powerUps = nlohmann::ordered_json::object();
+    for (const auto& handle : controller->powerupCards) {
+        const PowerupCard* card = handle.get();
+        if (!card) continue;
+        powerUps[std::string(enumName(card->powerupType))] = {
+            {"available", controller->IsBoxShown() && !card->isLocked},
+            {"ready", card->isPowerupReadyToUse},
+            {"used", card->timesUsed}};
+    }
+    const DroneShooter* gun = controller->droneShooter.get();
+    powerUps["droneOut"] = controller->IsDroneOut();
+    powerUps["droneShots"] = gun ? gun->shotsFired : 0;
+    if (const FrenzyUI* meter = FrenzyUI::Find())
+        powerUps["frenzy"] = {{"kills", meter->killCount}, {"active", meter->isFrenzyMode}, {"times", meter->frenzyCount}};
+    report["powerUps"] = std::move(powerUps);
 }
 
 }  // namespace
@@ -161,6 +189,7 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addUpgradeLevel(report);
     addSkills(report);
     addChests(report);
+    addPowerUps(report);
     return report;
 }
 

@@ -11,7 +11,8 @@ void FrenzyBomb::describeFields(engine::ComponentFields<FrenzyBomb>& f) {
         .field("frenzyObject", &FrenzyBomb::frenzyObject)
         .field("frenzyObjectCollider", &FrenzyBomb::frenzyObjectCollider)
         .field("frenzyDamageCollider", &FrenzyBomb::frenzyDamageCollider)
-        .field("blastParticle", &FrenzyBomb::blastParticle);
+        .field("blastParticle", &FrenzyBomb::blastParticle)
+        .field("blastZone", &FrenzyBomb::blastZone);
 }
 
 void FrenzyBomb::InitFrenzyBomb(glm::vec3 force, std::int32_t damage) {
@@ -33,6 +34,7 @@ engine::Routine FrenzyBomb::Throw(glm::vec3 force) {
     _canDamageNow = false;
     if (engine::GameObject* visible = frenzyObject.get()) visible->setActive(true);
     if (engine::Collider* blast = frenzyDamageCollider.get()) blast->setEnabled(false);
+    if (engine::GameObject* zone = blastZone.get()) zone->setActive(false);
     co_await engine::WaitSeconds{kSpinDelay};
     // The tumble: a spin about the axis across the throw.
     if (engine::Rigidbody* body = rb.get()) body->addTorqueImpulse(glm::vec3(force.z, 0.0f, -force.x) * 0.25f);
@@ -62,6 +64,7 @@ void FrenzyBomb::Burst() {
     }
     if (engine::Collider* blast = frenzyDamageCollider.get()) blast->setEnabled(true);
     if (engine::ParticleSystem* particle = blastParticle.get()) particle->play();
+    if (engine::GameObject* zone = blastZone.get()) zone->setActive(true);
 }
 
 bool FrenzyBomb::FromBurst(const engine::Collider&) const {

@@ -25,6 +25,7 @@ public:
     engine::Handle<engine::Collider> frenzyObjectCollider;
     engine::Handle<engine::Collider> frenzyDamageCollider;
     engine::Handle<engine::ParticleSystem> blastParticle;
+    engine::ObjectHandle blastZone;  // the burst's visible zone, shown from the burst until the grenade goes
 
     static constexpr float kSpinDelay = 0.05f;
     static constexpr float kColliderOnAfter = 0.5f;

@@ -102,26 +102,26 @@ void PowerupCard::start() {
 void PowerupCard::BuildLook() {
     GameObject& root = gameObject();
     engine::Engine& e = engine();
-    if (!root.getComponent<engine::RectTransform>()) root.addComponent<engine::RectTransform>().sizeDelta = {190, 190};
+    if (!root.getComponent<engine::RectTransform>()) root.addComponent<engine::RectTransform>().sizeDelta = {170, 170};
     if (!powerupUseButton.get()) {
         auto& bg = root.addComponent<engine::Image>();
         bg.color = engine::palette::kPanel;
-        bg.cornerRadius = 36.0f;
+        bg.cornerRadius = 30.0f;
         powerupUseButton = root.addComponent<engine::Button>();
         auto& ring = engine::addIconImage(
             engine::createUiElement(e, "Rim", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject(),
-            engine::Icon::None, ColourOf(powerupType), 36.0f);
-        ring.outlineWidth = 6.0f;
+            engine::Icon::None, ColourOf(powerupType), 30.0f);
+        ring.outlineWidth = 5.0f;
     }
     if (!icon.get()) {
-        GameObject& i = engine::createUiElement(e, "Icon", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {110, 110})
+        GameObject& i = engine::createUiElement(e, "Icon", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {96, 96})
                             .gameObject();
         engine::addIconImage(i, IconOf(powerupType), ColourOf(powerupType));
         icon = i;
-        auto& label = engine::createUiElement(e, "Name", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 40})
+        auto& label = engine::createUiElement(e, "Name", root, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {170, 36})
                           .gameObject()
                           .addComponent<engine::Text>(PowerupData() ? PowerupData()->GetPowerupName() : std::string());
-        label.fontSize = 26.0f;
+        label.fontSize = 21.0f;
         label.bold = true;
         label.align = engine::HorizontalAlign::Center;
         label.verticalAlign = engine::VerticalAlign::Middle;
@@ -138,7 +138,7 @@ void PowerupCard::BuildLook() {
     if (!lockPanel.get()) {
         GameObject& panel =
             engine::createUiElement(e, "Lock", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-        engine::addIconImage(panel, engine::Icon::None, vec4(0.05f, 0.05f, 0.08f, 0.82f), 36.0f);
+        engine::addIconImage(panel, engine::Icon::None, vec4(0.05f, 0.05f, 0.08f, 0.82f), 30.0f);
         engine::addIconImage(
             engine::createUiElement(e, "Shield", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {80, 80})
                 .gameObject(),

@@ -58,6 +58,8 @@ TEST(InputScript, AxesAreHeldUntilChangedAndTapsLastOneFrameScaledToTheWindow) {
     const engine::InputState after = frame(6);
     EXPECT_TRUE(after.pointer.released);
     EXPECT_FALSE(after.pointer.held);
+    // The finger lifts where it went down (a lift elsewhere clicks nothing).
+    EXPECT_EQ(after.pointer.position, glm::vec2(640.0f, 360.0f));
 }
 
 }  // namespace
