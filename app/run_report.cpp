@@ -147,6 +147,8 @@ void addChests(nlohmann::ordered_json& report) {
                                        {"remainingSeconds", static_cast<std::int64_t>(std::ceil(state.remainingSeconds))}};
     }
     report["chests"] = std::move(slots);
+}
+
 // Each power-up card: unlocked and shown, ready to launch, launches so far;
 // and the frenzy meter (kills towards the next frenzy, whether one runs,
 // how many ran) and the drone (flying, shots fired).
