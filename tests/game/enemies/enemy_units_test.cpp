@@ -12,6 +12,7 @@
 #include "game/combat/item.h"
 #include "game/enemies/enemy_blast.h"
 #include "game/enemies/enemy_kinds.h"
+#include "game/enemies/random_movement_in_circle.h"
 #include "game/services/object_pool.h"
 
 namespace {
@@ -235,6 +236,27 @@ TEST_F(EnemyUnitTest, AUnitClearedWithoutRewardsNeverBlasts) {
     EXPECT_FALSE(walker.IsDead());
     EXPECT_FLOAT_EQ(health()->CurrentHealth(), heroHealth);
     EXPECT_EQ(itemsLying(), itemsBefore);
+}
+
+TEST_F(EnemyUnitTest, AWandererKeepsToItsCircleAndChangesCourse) {
+    engine::GameObject& centre = eng->createObject("Centre");
+    centre.transform().setPosition({10.0f, 0.0f, 10.0f});
+    engine::GameObject& o = eng->createObject("Wanderer");
+    o.transform().setPosition({10.0f, 0.5f, 10.0f});
+    RandomMovementInCircle& wanderer = o.addComponent<RandomMovementInCircle>();
+    wanderer.centerPoint = &centre;
+    eng->step();
+    std::vector<glm::vec3> targets;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        eng->step();
+        const glm::vec3 at = o.transform().position();
+        EXPECT_LE(glm::distance(glm::vec2(at.x, at.z), glm::vec2(10.0f, 10.0f)), wanderer.radius + 1e-3f);
+        EXPECT_FLOAT_EQ(at.y, 0.5f) << "at its own height";
+        if (targets.empty() || targets.back() != wanderer.targetPosition) targets.push_back(wanderer.targetPosition);
+    }
+    EXPECT_GE(targets.size(), 5u) << "a new point every 2 s";
+    for (const glm::vec3& t : targets)
+        EXPECT_NEAR(glm::distance(glm::vec2(t.x, t.z), glm::vec2(10.0f, 10.0f)), wanderer.radius, 1e-3f);
 }
 
 TEST_F(EnemyUnitTest, TheHeroesShooterFindsAndKillsUnits) {

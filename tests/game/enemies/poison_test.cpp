@@ -2,6 +2,8 @@
 // costs each target it lands on (the hero, the hero behind its force field,
 // the payload), that drops hurt nothing, and that every bomb, drop and
 // splash goes back to the pool.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,26 @@ TEST_F(PoisonTest, ARangedUnitThrowsAtAHeroWithinReachThenWaitsOutItsCooldown) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(PoisonTest, APoisonGuardThrowsAtTheHeroInsteadOfHitting) {
+    spawnHero({0.0f, 0.0f, 0.0f});
+    shooter()->Deactivate();
+    engine::GameObject* o = combat_pool::Take("poison-guard");
+    ASSERT_NE(o, nullptr);
+    o->transform().setPosition({2.5f, 0.0f, 0.0f});
+    BaseEnemy* guard = o->getComponent<BaseEnemy>();
+    guard->GuardSetup({2.5f, 0.0f, 0.0f});
+    const float before = health()->CurrentHealth();
+    int bombsSeen = 0;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        eng->step();
+        bombsSeen = std::max(bombsSeen, live<PoisonProjectile>());
+    }
+    EXPECT_GT(bombsSeen, 0) << "its hit moment throws";
+    const float lost = before - health()->CurrentHealth();
+    EXPECT_GT(lost, 0.0f);
+    EXPECT_FLOAT_EQ(std::fmod(lost, PoisonProjectile::kHeroDamage), 0.0f) << "bombs only, no blow of its own: " << lost;
 }
 
 }  // namespace
