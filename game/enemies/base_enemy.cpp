@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/engine.h"
+#include "engine/scene_links.h"
 #include "engine/physics/collider.h"
 #include "engine/random.h"
 #include "engine/tween/ease.h"
@@ -102,8 +103,10 @@ void BaseEnemy::VfxFeedback(float damage, glm::vec3 position) {
 }
 
 engine::GameObject* BaseEnemy::Hero() const {
-    Player* p = engine().findFirstActive<Player>();
-    return p ? &p->gameObject() : nullptr;
+    // Through the scene's link registry: every unit asks every frame, and a
+    // search of the scene's objects would grow with the number of units.
+    auto* p = dynamic_cast<Player*>(engine::findLink<PlayerLink>());
+    return p && p->gameObject().activeInHierarchy() ? &p->gameObject() : nullptr;
 }
 
 engine::GameObject* BaseEnemy::AttackTarget() const {
