@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
@@ -89,6 +90,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneList
                                  return "expected 'auto' or a number from 0.25 to 1, got '" + value + "'";
                              },
                              ""));
+    std::string windowSize;
+    auto* windowOpt = app.add_option("--window", windowSize, "Size of the window in pixels (default 1280x720; 1080x1920 is a portrait phone)")
+                          ->type_name("WxH")
+                          ->check(CLI::Validator(
+                              [](std::string& value) -> std::string {
+                                  int w = 0, h = 0;
+                                  char x = 0;
+                                  if (std::sscanf(value.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 160 &&
+                                      h >= 160 && w <= 8192 && h <= 8192)
+                                      return {};
+                                  return "expected WIDTHxHEIGHT (160 to 8192 each), got '" + value + "'";
+                              },
+                              ""));
     std::string statsFile;
     auto* statsOpt = app.add_option("--stats", statsFile,
                                     "At exit, write the run's frame-time percentiles, peak memory and allocations per frame to FILE.json")
@@ -134,6 +148,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneList
             return result;
         }
         o.screenshot = screenshot;
+    }
+    if (*windowOpt) {
+        int w = 0, h = 0;
+        char x = 0;
+        std::sscanf(windowSize.c_str(), "%d%c%d", &w, &x, &h);
+        o.windowSize = glm::ivec2(w, h);
     }
     if (*scaleOpt) o.renderScale = renderScale == "auto" ? 0.0f : std::stof(renderScale);
     if (*statsOpt) {

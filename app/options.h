@@ -1,6 +1,7 @@
 #pragma once
 // The command line of payload-siege. Parsing never exits the process itself:
 // the caller decides, so a wrong option gets its message and exit code 2.
+#include <glm/vec2.hpp>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ struct AppOptions {
     // (0.25..1); 0 = chosen from the measured frame time. Unset: the
     // preference, else automatic.
     std::optional<float> renderScale;
+    // --window WxH: the window's size in pixels (default 1280x720).
+    std::optional<glm::ivec2> windowSize;
     // --stats FILE.json: the run's frame-time percentiles, memory and
     // allocations, written at exit.
     std::optional<std::string> statsFile;

@@ -26,7 +26,6 @@
 #include "engine/random.h"
 #include "engine/static_reset.h"
 #include "game/core/data/game_database.h"
-#include "app/demo/start_up_showcase.h"
 #include "game/composition/game_scenes.h"
 
 namespace {
@@ -122,7 +121,7 @@ HeadlessRun runHeadless(const AppOptions& options) {
 
 bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options) {
     try {
-        registerGameScenes(engine, findAssetFolder(options.assetDir), addStartUpShowcase);
+        registerGameScenes(engine, findAssetFolder(options.assetDir));
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The scene files are broken:\n%s", error.what());

@@ -13,6 +13,7 @@
 #include "game/core/meta/chest_opening.h"
 #include "game/core/statics.h"
 #include "game/core/combat_events.h"
+#include "game/core/overlay_stack.h"
 #include "game/combat/health_manager.h"
 #include "game/powerups/drone.h"
 #include "game/powerups/frenzy_ui.h"
@@ -182,6 +183,8 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     report["scene"] = engine.scenes().activeSceneIndex();
     report["frames"] = facts.frames;
     report["gameSeconds"] = engine.time().time();
+    // The open popups, bottom to top (their objects' names).
+    report["overlays"] = OverlayStack::Names();
     addEconomy(report);
     addBuildings(report);
     addHero(report);

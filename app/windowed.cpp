@@ -97,8 +97,8 @@ int runWindowed(const AppOptions& options) {
     beginSoundBank();
 
     platform::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
+    config.width = options.windowSize ? options.windowSize->x : 1280;
+    config.height = options.windowSize ? options.windowSize->y : 720;
     // The engine's clock paces the frames (targetFrameRate); a capture runs
     // as fast as it can on fixed frame times, so frame N is the same every time.
     config.frameCapHz = 0.0;
@@ -173,7 +173,10 @@ int runWindowed(const AppOptions& options) {
     for (std::int64_t n = 1;; ++n) {
         const std::uint64_t allocationsBefore = heap_meter::allocations();
         window->pollEvents(input);
-        if (input.quitRequested || input.wasPressed(engine::Key::Escape) || quitSignalled()) break;
+        // Esc is the game's back button (it closes the top popup or opens the
+        // settings); the window's close button quits at once, as every
+        // change is already saved.
+        if (input.quitRequested || quitSignalled()) break;
         const bool toggled = input.wasPressed(engine::Key::F3);
         if (toggled) overlay.toggle();
         if (!bankInstalled) {

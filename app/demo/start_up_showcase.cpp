@@ -21,6 +21,7 @@
 #include "engine/render/palette.h"
 #include "game/core/game_palette.h"
 #include "app/demo/test_scene_components.h"
+#include "game/services/transition_manager.h"
 
 namespace {
 
@@ -229,6 +230,9 @@ void addHud(engine::Engine& engine, CoinField& coins, engine::JoystickComponent&
 }  // namespace
 
 void addStartUpShowcase(engine::Engine& engine) {
+    // The showcase is a scene of its own: scene 0 stays where it is instead
+    // of moving on to the loading scene.
+    if (SceneStarter* starter = engine.findFirstActive<SceneStarter>()) engine.destroyImmediate(starter->gameObject());
     GameObject& sun = engine.createObject("Sun");
     sun.transform().setForward(glm::normalize(vec3(0.4f, -1.0f, 0.55f)));
     sun.addComponent<engine::Light>();

@@ -1,4 +1,5 @@
 // Writing the canvases into the renderer's command list.
+#include <cmath>
 #include <algorithm>
 #include <vector>
 
@@ -77,7 +78,8 @@ void emitImage(DrawContext& ctx, const Image& image, const Rect& screen, float p
 }
 
 void emitText(DrawContext& ctx, const Text& text, const Rect& screen, float ppu, const uiwalk::NodeState& s) {
-    if (text.text.empty()) return;
+    // A label scaled to nothing (a name that shrinks away) draws nothing.
+    if (text.text.empty() || text.fontSize * ppu < 1.0f) return;
     CanvasText& cmd = ctx.out.addText();
     cmd.rect = screen;
     cmd.text.assign(text.text);
@@ -98,7 +100,9 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
     const UiRect rect = s.placement.toCanvas.apply(s.placement.local);
     const std::optional<Rect> screen = ctx.projection.toScreen(rect);
     if (!screen) return;
-    const float ppu = pixelsPerUnit(rect, *screen);
+    // Pixels per unit of the element's own space: a text or a corner inside
+    // a panel that scales (a popup growing in) scales with it.
+    const float ppu = pixelsPerUnit(rect, *screen) * std::abs(s.placement.toCanvas.scale.y);
     const Mask* mask = s.parts.mask;
 
     if (!mask || mask->showMaskGraphic) {

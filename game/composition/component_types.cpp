@@ -46,6 +46,12 @@
 #include "game/services/shake_on_trigger.h"
 #include "game/services/transition_manager.h"
 #include "game/services/ui_manager.h"
+#include "game/screens/bottom_hud.h"
+#include "game/screens/game_scene_ui_controller.h"
+#include "game/screens/loading_scene_controller.h"
+#include "game/screens/main_menu_controller.h"
+#include "game/screens/middle_panel.h"
+#include "game/screens/settings_popup.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
@@ -157,6 +163,20 @@ void registerGameComponentTypes() {
     registry.add<FrenzyBomb>("FrenzyBomb");
     registry.add<MeteorSwarmScript>("MeteorSwarmScript");
     registry.add<Meteor>("Meteor");
+    // screens
+    registry.add<LoadingSceneController>("LoadingSceneController");
+    registry.add<MainmenuUiController>("MainmenuUiController");
+    registry.add<TopHudController>("TopHudController");
+    registry.add<BottomHudController>("BottomHudController");
+    registry.add<BottomHudSection>("BottomHudSection");
+    registry.add<MiddlePanelController>("MiddlePanelController");
+    registry.add<ShopView>("ShopView");
+    registry.add<PlayerView>("PlayerView");
+    registry.add<BattleView>("BattleView");
+    registry.add<WeaponView>("WeaponView");
+    registry.add<SkillView>("SkillView");
+    registry.add<SettingsPopup>("SettingsPopup");
+    registry.add<GameSceneUiController>("GameSceneUiController");
     // ui
     registry.add<HeroHud>("HeroHud");
 }

@@ -72,7 +72,8 @@ TEST_F(RunReportTest, FirstSceneReportsTheEconomyAndNoBuildings) {
     o.report = (folder_ / "report.json").string();
     ASSERT_EQ(runHeadless(o).exitCode, 0);
     const nlohmann::json report = read(*o.report);
-    EXPECT_EQ(report.at("scene"), 0);
+    EXPECT_EQ(report.at("scene"), 1) << "scene 0 hands over to the loading scene on its first frame";
+    EXPECT_EQ(report.at("overlays"), nlohmann::json::array());
     EXPECT_EQ(report.at("coins"), 0);  // a fresh data folder
     EXPECT_EQ(report.at("tokens"), 0);
     EXPECT_TRUE(report.at("buildings").is_null());

@@ -50,10 +50,7 @@ Png readPng(const std::filesystem::path& path) {
 }
 
 bool whiteish(std::array<int, 3> p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
-bool heroBlue(std::array<int, 3> p) { return p[2] > 120 && p[2] > p[0] + 60; }
 bool coinYellow(std::array<int, 3> p) { return p[0] > 190 && p[1] > 180 && p[2] < 110; }
-bool grassGreen(std::array<int, 3> p) { return p[1] > p[0] && p[1] > p[2] + 10 && p[1] > 90; }
-bool darkPanel(std::array<int, 3> p) { return p[0] < 70 && p[1] < 75 && p[2] < 85; }
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -85,28 +82,31 @@ protected:
     std::filesystem::path folder_;
 };
 
-TEST_F(ScreenshotTest, WritesTheStartUpSceneAsAPng) {
-    const AppOptions o = options("scene.png", 20);
-    ASSERT_EQ(runGame(o), 0);
-    const Png png = readPng(*o.screenshot);
-    ASSERT_EQ(png.width, 1280);
-    ASSERT_EQ(png.height, 720);
+// A run started the way a player starts it: scene 0 hands over to the
+// loading scene, whose bar rises, and then to the main menu.
+TEST_F(ScreenshotTest, WritesTheLoadingBarAndThenTheMainMenuAsPngs) {
+    const auto near = [](int r, int g, int b) {
+        return [=](auto p) { return std::abs(p[0] - r) < 12 && std::abs(p[1] - g) < 12 && std::abs(p[2] - b) < 12; };
+    };
+    const AppOptions loading = options("loading.png", 75);
+    ASSERT_EQ(runGame(loading), 0);
+    const Png bar = readPng(*loading.screenshot);
+    ASSERT_EQ(bar.width, 1280);
+    ASSERT_EQ(bar.height, 720);
+    // The title plate in the middle with its yellow name, the bar low down
+    // with its yellow fill part way along.
+    EXPECT_GT(bar.count(0.36f, 0.24f, 0.64f, 0.42f, coinYellow), 1500);
+    EXPECT_GT(bar.count(0.38f, 0.81f, 0.62f, 0.86f, near(42, 49, 66)), 1000) << "the bar's track";
+    EXPECT_GT(bar.count(0.38f, 0.81f, 0.62f, 0.86f, coinYellow), 200) << "the bar's fill";
 
-    // The lit field fills the middle of the picture...
-    EXPECT_GT(png.count(0.3f, 0.3f, 0.7f, 0.7f, grassGreen), 20000);
-    // ...with the blue hero stand-in at its centre (the camera follows it).
-    EXPECT_GT(png.count(0.46f, 0.38f, 0.54f, 0.54f, heroBlue), 150);
-    // Its health bar floats over it (bluish green, with a shield badge).
-    EXPECT_GT(png.count(0.44f, 0.37f, 0.56f, 0.44f, [](auto p) { return p[0] < 60 && p[1] > 120 && p[2] > 80 && p[2] < 150; }), 200);
-    // The title plate top left: a dark panel with white lettering on it.
-    EXPECT_GT(png.count(0.02f, 0.03f, 0.28f, 0.12f, darkPanel), 3000);
-    EXPECT_GT(png.count(0.07f, 0.04f, 0.28f, 0.12f, whiteish), 600);
-    // The coin counter top right carries the yellow coin badge.
-    EXPECT_GT(png.count(0.84f, 0.03f, 0.9f, 0.12f, coinYellow), 150);
-    // The stick bottom left: a white knob.
-    EXPECT_GT(png.count(0.1f, 0.7f, 0.17f, 0.83f, whiteish), 1500);
-    // The controls hint along the bottom: light text on its strip.
-    EXPECT_GT(png.count(0.33f, 0.91f, 0.9f, 0.97f, [](auto p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; }), 400);
+    const AppOptions menu = options("menu.png", 200);
+    ASSERT_EQ(runGame(menu), 0);
+    const Png png = readPng(*menu.screenshot);
+    // The play button bottom centre, the coin badge top left, the bottom bar's
+    // raised battle section in the middle.
+    EXPECT_GT(png.count(0.43f, 0.75f, 0.57f, 0.83f, near(63, 163, 77)), 5000) << "PLAY";
+    EXPECT_GT(png.count(0.0f, 0.0f, 0.08f, 0.1f, coinYellow), 300) << "coins";
+    EXPECT_GT(png.count(0.47f, 0.88f, 0.53f, 0.94f, whiteish), 300) << "the battle section's star";
 }
 
 TEST_F(ScreenshotTest, FrameNIsTheSameOnEveryRunAndMovesOn) {
@@ -118,7 +118,7 @@ TEST_F(ScreenshotTest, FrameNIsTheSameOnEveryRunAndMovesOn) {
     const Png a = readPng(*first.screenshot), b = readPng(*again.screenshot), c = readPng(*later.screenshot);
     ASSERT_FALSE(a.rgba.empty());
     EXPECT_EQ(a.rgba, b.rgba);
-    EXPECT_NE(a.rgba, c.rgba);  // coins spin and raiders roam
+    EXPECT_NE(a.rgba, c.rgba);  // the title grows in
 }
 
 TEST_F(ScreenshotTest, AnUnwritableFileFailsWithExitCodeOne) {
@@ -181,5 +181,6 @@ TEST_F(ScreenshotTest, WritesTheRunsStatisticsAtTheRenderScaleAsked) {
     // The interface stays at full resolution over the scaled scene.
     const Png png = readPng(*o.screenshot);
     EXPECT_EQ(png.width, 1280);
-    EXPECT_GT(png.count(0.1f, 0.7f, 0.17f, 0.83f, whiteish), 1500) << "the stick's knob";
+    EXPECT_GT(png.count(0.3f, 0.3f, 0.7f, 0.7f, [](auto p) { return p[0] < 60 && p[1] < 60 && p[2] < 80; }), 20000)
+        << "the loading scene's dark background";
 }

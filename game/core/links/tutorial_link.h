@@ -10,3 +10,12 @@ public:
     virtual std::int32_t GetCurrentTutorialId() const = 0;
     virtual void StartCurrentStepDelayed(float seconds) = 0;
 };
+
+// The main menu's tutorial as the menu reads it (view switching, the play
+// button). Without a provider no main-menu tutorial runs.
+class MainMenuTutorialLink {
+public:
+    virtual ~MainMenuTutorialLink() = default;
+    virtual bool IsMainMenuTutorialRunning() const = 0;
+    virtual std::int32_t CurrentMainMenuTutorialId() const = 0;
+};

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/save/save_codec.h"
 #include "x_session.h"
 
 namespace {
@@ -120,6 +125,23 @@ TEST_F(DesktopSessionTest, PlayerDrivesTheWindowWithKeysAndMouse) {
     say("focused; the window is " + describe(*geometry));
     EXPECT_EQ(geometry->width, 1280);
     EXPECT_EQ(geometry->height, 720);
+
+    // Started the way a player starts it: the loading bar, then the main
+    // menu. Click its PLAY button (bottom centre) once it shows.
+    const Rect playButton{geometry->x + geometry->width / 2 - 60, geometry->y + geometry->height * 77 / 100, 120, 30};
+    const auto isPlayGreen = [](int r, int g, int b) { return g > 140 && g > r + 60 && g > b + 60; };
+    Image menu;
+    const auto menuBy = std::chrono::steady_clock::now() + 40s;
+    do {
+        std::this_thread::sleep_for(500ms);
+        menu = x.screenshot("0-main-menu.png");
+    } while (!menu.empty() && menu.count(playButton, isPlayGreen) < 1500 && std::chrono::steady_clock::now() < menuBy);
+    const int playPixels = menu.count(playButton, isPlayGreen);
+    say("main menu: PLAY button pixels " + std::to_string(playPixels));
+    ASSERT_GT(playPixels, 1500) << "the main menu did not show its play button";
+    x.xdotool({"mousemove", std::to_string(playButton.x + 60), std::to_string(playButton.y + 15)});
+    x.xdotool({"click", "1"});
+    say("clicked PLAY");
     // The first frames can take a while on a busy machine with a software GL.
     Image before;
     const auto firstPictureBy = std::chrono::steady_clock::now() + 30s;
@@ -208,14 +230,39 @@ TEST_F(DesktopSessionTest, PlayerDrivesTheWindowWithKeysAndMouse) {
     EXPECT_EQ(panelOutside, 0);
     EXPECT_GT(heroPixels(small, *geometry), 40);
 
-    // Esc quits at once with exit code 0 and writes the report.
+    // Esc opens the settings (the world pauses under them); click the music
+    // switch off, then close the window: the game quits at once.
     x.xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1s);
+    const Image settings = x.screenshot("6-settings.png");
+    const Rect middle{geometry->x + geometry->width / 2 - 40, geometry->y + geometry->height / 2 - 40, 80, 80};
+    const int panelPixels = settings.count(middle, [](int r, int g, int b) { return std::abs(r - 36) < 10 && std::abs(g - 48) < 10 && std::abs(b - 73) < 10; });
+    say("Esc: settings panel pixels in the middle " + std::to_string(panelPixels));
+    EXPECT_GT(panelPixels, 3000);
+    const double uiScale = std::sqrt(geometry->width / 1080.0 * geometry->height / 1920.0);
+    const int switchX = geometry->x + geometry->width / 2 + static_cast<int>(235 * uiScale);
+    const int switchY = geometry->y + geometry->height / 2 - static_cast<int>(200 * uiScale);
+    x.xdotool({"mousemove", std::to_string(switchX), std::to_string(switchY)});
+    x.xdotool({"click", "1"});
+    std::this_thread::sleep_for(800ms);
+    say("clicked the music switch at " + std::to_string(switchX) + "," + std::to_string(switchY));
+    x.screenshot("7-music-off.png");
+    x.xdotool({"key", "alt+F4"});
     const auto exitCode = game.waitExit(10s);
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_TRUE(exitCode) << "the game did not quit on Esc";
-    say("Esc: the game quit with exit code " + std::to_string(*exitCode) + " after " + std::to_string(wallSeconds) +
+    ASSERT_TRUE(exitCode) << "the game did not quit when its window was closed";
+    say("window closed: the game quit with exit code " + std::to_string(*exitCode) + " after " + std::to_string(wallSeconds) +
         " s");
     EXPECT_EQ(*exitCode, 0);
+    {
+        std::ifstream saved(folder_ / "data" / "preference.dat", std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        const std::optional<PreferenceData> prefs = save::decode<PreferenceData>(bytes);
+        ASSERT_TRUE(prefs) << "no readable preference.dat";
+        say(std::string("saved settings: music ") + (prefs->isBgmOn ? "on" : "off") + ", sound " + (prefs->isSfxOn ? "on" : "off"));
+        EXPECT_FALSE(prefs->isBgmOn) << "the music switch was saved off";
+        EXPECT_TRUE(prefs->isSfxOn);
+    }
 
     ASSERT_TRUE(fs::exists(report));
     std::ifstream in(report);
@@ -223,7 +270,8 @@ TEST_F(DesktopSessionTest, PlayerDrivesTheWindowWithKeysAndMouse) {
     const double gameSeconds = written.at("gameSeconds");
     say("report: scene " + written.at("scene").dump() + ", " + written.at("frames").dump() + " frames, " +
         std::to_string(gameSeconds) + " s of game time");
-    EXPECT_EQ(written.at("scene"), 0);
+    EXPECT_EQ(written.at("scene"), 3) << "world 1";
+    EXPECT_EQ(written.at("overlays"), nlohmann::json::array({"Settings"})) << "the settings were open at the end";
     EXPECT_GT(written.at("frames").get<std::int64_t>(), 30);
     EXPECT_GT(gameSeconds, 2.0);
     // The three seconds away are not game time (half a second of slack for the focus round trip).

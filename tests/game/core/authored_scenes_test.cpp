@@ -65,7 +65,7 @@ TEST_F(AuthoredScenes, RealFilesCheckCleanAndSceneZeroLoads) {
         engine.scenes().loadScene(0);
         std::vector<std::string> names;
         for (const engine::GameObject* root : engine.rootObjects()) names.push_back(root->name());
-        EXPECT_EQ(names, (std::vector<std::string>{"Bootstrap", "GameManager", "ToastMessageManager", "FlyobjectManager"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"Bootstrap", "GameManager", "UiManager", "Transition", "ToastMessageManager", "FlyobjectManager"}));
         GameManager* gm = GameManager::GetInstance();
         ASSERT_NE(gm, nullptr);
         EXPECT_NE(gm->mobileNotificationController.get(), nullptr) << "the authored reference reaches the child";

@@ -1,0 +1,46 @@
+#pragma once
+// The settings popup: music, sound effects and vibration switches and the
+// way back to the main menu. A switch is saved first (preference.dat), then
+// shown (icon at once, knob over 0.1 s of real time, so it moves while the
+// world is paused) and applied to the sound or vibration service, whose
+// switch plays the click. Its buttons answer only while it is fully open.
+#include "engine/handle.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "game/services/popup_base.h"
+#include "game/services/ui_manager.h"
+
+class AudioManager;
+class VibrationManager;
+
+class SettingsPopup : public engine::ComponentOf<SettingsPopup, PopupBase> {
+public:
+    UiSprite toggleOnSprite, toggleOffSprite;
+    engine::Handle<engine::Slider> soundSlider, musicSlider, hepticSlider;
+    engine::Handle<engine::Image> soundImg, musicImg, hepticImg;
+    engine::Handle<engine::Button> soundButton, musicButton, hepticButton, closeButton, mainMenuButton;
+    engine::Handle<AudioManager> audioManager;
+    engine::Handle<VibrationManager> vibrationManager;
+
+    static void describeFields(engine::ComponentFields<SettingsPopup>& f);
+    void awake() override;
+    void start() override;
+    void OnPopupEnabled() override {}
+    void OnPopupDisabled() override {}
+
+    void SoundButtonPressed();
+    void MusicButtonPressed();
+    void HepticButtonPressed();
+    void DisableView();
+    void MainmenuButtonPressed();
+
+    void UpdateSoundView(bool flag);
+    void UpdateMusicView(bool flag);
+    void UpdateHepticView(bool flag);
+    AudioManager* GetAudioManager();
+    VibrationManager* GetVibrationManager();
+
+private:
+    void showSwitch(engine::Image* icon, engine::Slider* knob, bool on, bool animate);
+    void close();
+};
