@@ -226,7 +226,9 @@ TEST_F(DesktopSessionTest, PlayerDrivesTheWindowWithKeysAndMouse) {
         ", past the right edge " + std::to_string(panelOutside));
     EXPECT_EQ(geometry->width, 900);
     EXPECT_EQ(geometry->height, 600);
-    EXPECT_GT(panelInside, 1500);
+    // World 1's two counter pills (how much of them the world behind them
+    // shares the grey of depends on where the hero stands).
+    EXPECT_GT(panelInside, 600);
     EXPECT_EQ(panelOutside, 0);
     EXPECT_GT(heroPixels(small, *geometry), 40);
 
