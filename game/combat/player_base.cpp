@@ -76,9 +76,13 @@ void PlayerBase::describeFields(engine::ComponentFields<PlayerBase>& f) {
 }
 
 const PayloadData* PlayerBase::Data() const {
-    if (const PayloadData* authored = payloadData.get()) return authored;
-    const GameDatabase* db = GameData::Get();
-    return db ? &db->payload() : nullptr;
+    // Looked up once: the frame reads it for every shot.
+    if (!data_) {
+        data_ = payloadData.get();
+        const GameDatabase* db = GameData::Get();
+        if (!data_ && db) data_ = &db->payload();
+    }
+    return data_;
 }
 
 float PlayerBase::MaxHealth() const {

@@ -174,4 +174,5 @@ private:
     double recoilEndsAt_ = -1.0;  // real clock
     bool destroyed_ = false;
     bool started_ = false;
+    mutable const PayloadData* data_ = nullptr;
 };
