@@ -7,6 +7,7 @@
 #include "game/combat/animation_controller.h"
 #include "game/combat/hero_feedback.h"
 #include "game/combat/level_loss.h"
+#include "game/core/combat_events.h"
 #include "game/combat/hero_health_bar.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
@@ -41,6 +42,9 @@ void HealthManager::start() {
     if (const Player* p = player.get(); p && p->PlayerDataSO()) healDelay = p->PlayerDataSO()->GetHealRate(LiveProgress::Get());
     SetHealthBarShown(false);
 }
+
+void HealthManager::onEnable() { CombatEvents::AllWaveCompleted.add(this, &HealthManager::OnAllWavesCompleted); }
+void HealthManager::onDisable() { CombatEvents::AllWaveCompleted.remove(this, &HealthManager::OnAllWavesCompleted); }
 
 void HealthManager::SetHealthBarShown(bool shown) {
     engine::GameObject* bar = healThObject.get();

@@ -59,6 +59,8 @@ public:
     std::int32_t deaths = 0;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void visitHandles(engine::HandleVisitor& v) override;
     void onCollisionEnter(engine::Collider& other) override;

@@ -12,6 +12,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/animation_controller.h"
+#include "game/combat/camera_follow.h"
 #include "game/combat/combat_pool.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/hero_feedback.h"
@@ -132,13 +133,9 @@ void Player::OnPlayerEnteredInteractableTrigger(engine::Collider& other) {
     case BUILDING_AREA_TYPE::ATTACK_AREA: {
         const TutorialState t = Tutorial();
         if (t.running && t.step < attackStartTut) return;
-        pad->StartWaitTimer([stepAtEntry = t.step] {
+        pad->StartWaitTimer([this, stepAtEntry = t.step] {
             (void)stepAtEntry;
-            if (WaveManagerLink* waves = engine::findLink<WaveManagerLink>()) waves->StartWave();
-            // The fought area's bases place their guard rings.
-            if (AreaController* areas = AreaController::GetInstance())
-                if (Area* fought = areas->GetCurrentLockArea()) fought->SpawnGuards();
-            hero_feedback::Sfx(Sound::FightStart);
+            OnFightStarted();
         });
         return;
     }
@@ -147,6 +144,23 @@ void Player::OnPlayerEnteredInteractableTrigger(engine::Collider& other) {
         return;
     case BUILDING_AREA_TYPE::UNLOCK_AREA: pad->StartWaitTimer(waited); return;
     default: return;
+    }
+}
+
+void Player::OnFightStarted() {
+    if (WaveManagerLink* waves = engine::findLink<WaveManagerLink>()) waves->StartWave();
+    const AreaController* areas = AreaController::GetInstance();
+    Area* locked = areas ? areas->GetCurrentLockArea() : nullptr;
+    if (locked) {
+        locked->SpawnGuards();
+        locked->TurnOnIndicators();
+    }
+    // Real time: the call to arms sounds even if a popup holds the clock.
+    after(0.5f, [] { hero_feedback::Sfx(Sound::FightStart); }, engine::TimeKind::Real);
+    // The camera shows the bases of the fight, then comes back.
+    if (CameraFollow* camera = CameraFollow::GetInstance(); camera && locked) {
+        const std::vector<engine::Transform*> bases = locked->GetEnemyBasesTransform();
+        if (!bases.empty()) camera->FocusOnMultipleObjects(bases, bases.size() == 1 ? 3.0f : 4.5f, nullptr, nullptr);
     }
 }
 

@@ -97,6 +97,9 @@ public:
     void ResetPlayerInnerObjectToZero();
     void OnPlayerEnteredInteractableTrigger(engine::Collider& other);
     void OnPlayerExitedInteractableTrigger(engine::Collider& other);
+    // The attack pad's wait ran out: the waves start, the zone's guards take
+    // their posts, its markers show and the camera shows its bases.
+    void OnFightStarted();
     // The wait timer of `pad` ran out.
     void OnWaitedForUnlockOrUpgrade(BuildingArea& pad);
     void DropItemCollect(Item& item, std::int32_t collectibleAmount) override;

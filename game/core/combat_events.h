@@ -1,6 +1,7 @@
 #pragma once
-// Static notices of the fight that the hero's shooter listens to: a unit
-// died (its object), an enemy base was destroyed (its building id).
+// Static notices of the fight that the hero listens to: a unit died (its
+// object), an enemy base was destroyed (its building id), a fight's waves
+// are over.
 #include <cstdint>
 
 #include "engine/event.h"
@@ -10,6 +11,9 @@
 struct CombatEvents {
     static inline engine::Event<engine::GameObject&> OnEnemyDeath;
     static inline engine::Event<std::int32_t> OnEnemyBaseDestroyed;
+    // A base cleared its remaining units at the end of a fight (the wave
+    // manager's AllWaveCompleted; the hero's health listens).
+    static inline engine::Event<> AllWaveCompleted;
 };
 
 // What the fight has cost the other side so far in this run (the report's

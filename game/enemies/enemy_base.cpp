@@ -5,9 +5,17 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/combat/animation_controller.h"
+#include "game/combat/camera_follow.h"
 #include "game/combat/combat_pool.h"
+#include "game/combat/hero_feedback.h"
+#include "game/combat/level_loss.h"
+#include "game/combat/player.h"
+#include "game/combat/player_base.h"
+#include "game/combat/shoot_controller.h"
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/core/combat_events.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
 #include "game/enemies/base_enemy.h"
@@ -26,21 +34,36 @@ void EnemyBase::describeFields(engine::ComponentFields<EnemyBase>& f) {
         .field("zPosForSpawn", &EnemyBase::zPosForSpawn)
         .field("spawnRangeMin", &EnemyBase::spawnRangeMin)
         .field("spawnRangeMax", &EnemyBase::spawnRangeMax)
-        .field("perWaveDelay", &EnemyBase::perWaveDelay);
+        .field("perWaveDelay", &EnemyBase::perWaveDelay)
+        .field("spawnEffect", &EnemyBase::spawnEffect)
+        .field("spawnEffectParticles", &EnemyBase::spawnEffectParticles)
+        .field("explosionPrefab", &EnemyBase::explosionPrefab);
 }
 
 void EnemyBase::onEnable() {
     BaseEnemy::OnEnemyDeath.add(this, &EnemyBase::RemoveFromEnemyList);
+    Player::OnPlayerDeadCall.add(this, &EnemyBase::FollowFightState);
+    Player::OnPlayerSpawnCall.add(this, &EnemyBase::FollowFightState);
+    PlayerBase::OnLevelFailedAction.add(this, &EnemyBase::FollowFightState);
+    PlayerBase::OnPlayerBaseRevive.add(this, &EnemyBase::FollowFightState);
     if (EnemyBaseSite* site = gameObject().getComponent<EnemyBaseSite>())
         siteDeathToken_ = site->OnDeath().add([this] { OnSiteDestroyed(); });
 }
 
 void EnemyBase::onDisable() {
     BaseEnemy::OnEnemyDeath.remove(this, &EnemyBase::RemoveFromEnemyList);
+    Player::OnPlayerDeadCall.remove(this, &EnemyBase::FollowFightState);
+    Player::OnPlayerSpawnCall.remove(this, &EnemyBase::FollowFightState);
+    PlayerBase::OnLevelFailedAction.remove(this, &EnemyBase::FollowFightState);
+    PlayerBase::OnPlayerBaseRevive.remove(this, &EnemyBase::FollowFightState);
     if (EnemyBaseSite* site = gameObject().getComponent<EnemyBaseSite>()) site->OnDeath().remove(siteDeathToken_);
     // A base taken out of the scene (dissolved, removed with its area) fights no more.
     StopSpawning();
 }
+
+void EnemyBase::onDestroy() { ReleaseBossFocus(); }
+
+void EnemyBase::FollowFightState() { _stopEnemySpawnOverride = LevelLoss::IsFightStopped(); }
 
 const std::vector<WaveData>& EnemyBase::Waves() const {
     if (!waves_.empty()) return waves_;
@@ -76,6 +99,10 @@ void EnemyBase::ActivateSpawnRoutine() {
     delayInit = waves.front().spawnInterval;
     delayMin = waves.front().spawnIntervalMin;
     if (Area* area = gameObject().getComponentInParent<Area>(true)) perWaveDelay = area->GetPerWaveDelay();
+    // The hero fights back from now on.
+    if (Player* hero = engine().findFirstActive<Player>())
+        if (ShootController* shooter = hero->GetShootController()) shooter->SetIsActive(true);
+    FollowFightState();
     isWaveRunning = true;
     if (!spawnAllWavesRoutine_.running())
         spawnAllWavesRoutine_ = startRoutine(SpawnAllWavesRoutine((delayInit - delayMin) / 5.0f));
@@ -115,9 +142,17 @@ engine::Routine EnemyBase::SpawnEnemies(const WaveData& data, float interval) {
         }
         bool afterBoss = false;
         if (data.IsBossIncluced() && Sum(remainingSpawns) == bossSpawnRequirement) {
-            if (BaseEnemy* boss = Spawn(data.boss.front(), true)) bossInFocus = &boss->gameObject();
+            if (BaseEnemy* boss = Spawn(data.boss.front(), true)) {
+                bossInFocus = &boss->gameObject();
+                bossFocusHeld_ = true;
+                if (CameraFollow* camera = CameraFollow::GetInstance()) {
+                    camera->KillCameraShake();
+                    camera->KillZoomEffectAndReset();
+                    camera->PermanentFocusOnObject(boss->gameObject(), nullptr);
+                }
+            }
             co_await engine::WaitSeconds{kBossShowSeconds};
-            bossInFocus = {};
+            ReleaseBossFocus();
             if (!isWaveRunning) co_return;
             afterBoss = true;
         }
@@ -144,6 +179,7 @@ BaseEnemy* EnemyBase::Spawn(const std::string& templateId, bool boss) {
     o->transform().setPosition(at->transform().position() + glm::vec3(0.0f, 0.0f, z));
     o->transform().setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     enemies.emplace_back(o);
+    if (engine::ParticleSystem* puff = spawnEffect.get()) puff->emit(spawnEffectParticles);
     if (WaypointFollower* w = unit->GetWaypointFollower(); w && path.get()) {
         const EnemyData* d = unit->GetEnemyData();
         w->AssignPathCreator(path.get(), d ? d->speed : w->speed);
@@ -152,7 +188,9 @@ BaseEnemy* EnemyBase::Spawn(const std::string& templateId, bool boss) {
                                     random.range(-zPosForSpawn, zPosForSpawn)});
         w->WarpToStartPoint();
     }
-    unit->Setup(nullptr);
+    // Units go for the payload; without one, for the hero.
+    PlayerBase* payload = PlayerBase::Instance();
+    unit->Setup(payload ? &payload->gameObject() : nullptr);
     return unit;
 }
 
@@ -169,17 +207,44 @@ void EnemyBase::StopSpawning() {
     isRepeating = false;
     remainingSpawns.clear();
     // A boss entrance cut short hands the camera back.
-    bossInFocus = {};
+    ReleaseBossFocus();
 }
 
-void EnemyBase::OnSiteDestroyed() { StopSpawning(); }
+void EnemyBase::ReleaseBossFocus() {
+    const bool held = bossFocusHeld_;
+    bossFocusHeld_ = false;
+    bossInFocus = {};
+    if (!held) return;
+    if (CameraFollow* camera = CameraFollow::GetInstance()) camera->RemovePermanentFocusOnObject();
+}
+
+void EnemyBase::OnSiteDestroyed() {
+    StopSpawning();
+    if (engine::GameObject* blast = combat_pool::Take(explosionPrefab)) {
+        blast->transform().setPosition(transform().position());
+        blast->setActive(true);
+    }
+    hero_feedback::CameraShake(0.15f, 1.5f, 10, 90.0f);
+    hero_feedback::HapticMedium();
+    hero_feedback::Sfx(Sound::EnemyBaseDestroy);
+}
+
+void EnemyBase::ToggleEnemyMovement(bool stop) {
+    for (const engine::ObjectHandle& h : enemies) {
+        engine::GameObject* o = h.get();
+        BaseEnemy* unit = o ? o->getComponent<BaseEnemy>() : nullptr;
+        if (!unit || unit->IsDying()) continue;
+        stop ? unit->SwitchToIdle() : unit->SwitchToWalk();
+        if (WaypointFollower* w = unit->GetWaypointFollower()) w->IsStopped(stop);
+    }
+}
 
 void EnemyBase::CheckForRemainingEnemiesDeath() {
     if (enemies.empty()) return;
     KillAll(true);
     remainingSpawns.clear();
     enemies.clear();
-    AllWaveCompleted.raise();
+    CombatEvents::AllWaveCompleted.raise();
 }
 
 void EnemyBase::KillAll(bool withRewards) {

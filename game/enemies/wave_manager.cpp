@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/combat/player.h"
+#include "game/combat/player_base.h"
 #include "game/enemies/base_enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/world/area.h"
@@ -24,8 +26,24 @@ void WaveManager::onDestroy() {
     }
 }
 
-void WaveManager::onEnable() { BaseEnemy::OnEnemyDeath.add(this, &WaveManager::RemoveFromEnemyList); }
-void WaveManager::onDisable() { BaseEnemy::OnEnemyDeath.remove(this, &WaveManager::RemoveFromEnemyList); }
+void WaveManager::onEnable() {
+    BaseEnemy::OnEnemyDeath.add(this, &WaveManager::RemoveFromEnemyList);
+    Player::OnPlayerDeadCall.add(this, &WaveManager::HealthManager_OnDeath);
+    PlayerBase::OnLevelFailedAction.add(this, &WaveManager::HealthManager_OnDeath);
+}
+void WaveManager::onDisable() {
+    BaseEnemy::OnEnemyDeath.remove(this, &WaveManager::RemoveFromEnemyList);
+    Player::OnPlayerDeadCall.remove(this, &WaveManager::HealthManager_OnDeath);
+    PlayerBase::OnLevelFailedAction.remove(this, &WaveManager::HealthManager_OnDeath);
+}
+
+void WaveManager::HealthManager_OnDeath() {
+    ForEachBase([](EnemyBase& b) { b.StopWaypointFollow(); });
+}
+
+void WaveManager::ToggleEnemyMovement(bool stop) {
+    ForEachBase([stop](EnemyBase& b) { b.ToggleEnemyMovement(stop); });
+}
 
 void WaveManager::RemoveFromEnemyList(BaseEnemy&) {
     ++enemyDeathCount;

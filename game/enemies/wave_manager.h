@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/static_handle.h"
+#include "game/core/combat_events.h"
 #include "game/core/links/enemy_links.h"
 
 class BaseEnemy;
@@ -14,6 +15,9 @@ class WaveManager : public engine::ComponentOf<WaveManager>, public WaveManagerL
 public:
     static inline engine::StaticHandle<WaveManager> instance;
     static inline engine::Event<std::int32_t> EnemyDeathAction;
+    // Raised when a base clears its remaining units at the end of a fight;
+    // kept with the fight's notices so that the hero can listen.
+    static inline engine::Event<>& AllWaveCompleted = CombatEvents::AllWaveCompleted;
 
     std::int32_t enemyDeathCount = 0;
     bool isWaveRunning = false;
@@ -29,7 +33,11 @@ public:
     void StopWaves() override { StopWave(); }
     void StartWave() override;
     void StopWave();
-    void KillAll(bool withRewards);
+    void KillAll(bool withRewards) override;
+    void ToggleEnemyMovement(bool stop);
+    // The hero died or the payload fell: the units of the fight stand still.
+    void HealthManager_OnDeath();
+    void AllWaveCompletedCall() { AllWaveCompleted.raise(); }
     std::int32_t EnemyDeathCount() const { return enemyDeathCount; }
 
 private:

@@ -35,4 +35,7 @@ public:
     // The bases of the area being fought for start their wave loops.
     virtual void StartWave() = 0;
     virtual void StopWaves() = 0;
+    // Every unit of the bases being fought for dies (a continue after a
+    // lost fight removes them without rewards).
+    virtual void KillAll(bool withRewards) = 0;
 };

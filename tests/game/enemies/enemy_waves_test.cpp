@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "game/combat/hero_test_support.h"
+#include "engine/scene_render/camera_component.h"
+#include "game/combat/camera_follow.h"
+#include "game/combat/level_loss.h"
+#include "game/combat/player_base.h"
 #include "game/enemies/base_enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/wave_manager.h"
@@ -132,20 +136,94 @@ TEST_F(EnemyWaveTest, TheIntervalShrinksToTheFirstWavesMinimumAndStaysThere) {
     }
 }
 
-TEST_F(EnemyWaveTest, ADestroyedBaseStopsSpawningAndReleasesItsBoss) {
+TEST_F(EnemyWaveTest, ADestroyedBaseStopsSpawningReleasesItsBossAndPutsItsBarAway) {
+    engine::GameObject& lens = eng->createObject("MainCamera");
+    lens.addComponent<engine::CameraComponent>();
+    CameraFollow& camera = lens.addComponent<CameraFollow>();
     EnemyBase& base = makeBase({Wave({{"zombie-walker", 6}}, 1, true)}, 30.0f);
+    engine::GameObject& barObject = eng->createObject("HealthBar", &base.gameObject());
+    site->healthBar = &barObject.addComponent<engine::WorldHealthBar>();
+    site->healthBar->shown = false;
+    eng->step();
     start(base);
     runSeconds(3.0f);  // the boss came after the first unit and holds the camera
     ASSERT_EQ(spawned.size(), 2u);
     ASSERT_NE(base.bossInFocus.get(), nullptr);
+    EXPECT_TRUE(camera.isPermanentFocus);
+    EXPECT_EQ(camera.PlayerTransform(), base.bossInFocus.get());
+    site->TakeDamage(1.0f);
+    EXPECT_TRUE(site->healthBar->shown);
     EXPECT_FALSE(site->TakeDamage(1e6f));
     EXPECT_EQ(base.bossInFocus.get(), nullptr) << "the camera is let go at once";
+    EXPECT_FALSE(camera.isPermanentFocus);
+    EXPECT_FALSE(site->healthBar->shown);
+    EXPECT_EQ(site->uiHealthObject.get(), nullptr);
+    EXPECT_TRUE(site->TakeDamage(0.0f));
+    EXPECT_FALSE(site->healthBar->shown) << "a late hit of 0 shows no bar";
     EXPECT_FALSE(base.isWaveRunning);
     runSeconds(6.0f);
     EXPECT_EQ(spawned.size(), 2u) << "nothing spawns from a destroyed base";
     base.ActivateSpawnRoutine();
     runSeconds(3.0f);
     EXPECT_EQ(spawned.size(), 2u) << "nor when asked again";
+    // Reset with its zone: whole, its bar in use again.
+    site->ResetEnemyBase();
+    EXPECT_EQ(site->uiHealthObject.get(), site->healthBar.get());
+    EXPECT_FLOAT_EQ(site->CurrentHealth(), site->MaxHealth());
+}
+
+// Spawning holds while the fight is stopped, whatever order the hero's
+// death and respawn and the payload's fall and revive come in, and picks
+// up where it was: the wave loses no unit.
+TEST_F(EnemyWaveTest, SpawningPausesThroughDeathsFallsRespawnsAndRevivesWithNoUnitLost) {
+    enum Act { HeroDies, HeroRespawns, PayloadFalls, PayloadRevived };
+    struct Step {
+        float at;
+        Act act;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    // The payload's fall stops the fight once its lost screen shows (1 s of dissolve).
+    const std::vector<Case> cases = {
+        {"the hero dies and comes back", {{2.5f, HeroDies}, {6.5f, HeroRespawns}}},
+        {"the payload falls and is revived", {{1.5f, PayloadFalls}, {6.5f, PayloadRevived}}},
+        {"hero down, payload down, hero back first", {{2.5f, HeroDies}, {3.0f, PayloadFalls}, {5.0f, HeroRespawns}, {6.5f, PayloadRevived}}},
+        {"payload down, hero down, payload back first", {{1.5f, PayloadFalls}, {3.0f, HeroDies}, {5.0f, PayloadRevived}, {6.5f, HeroRespawns}}},
+    };
+    spawnHero({-20.0f, 0.0f, 0.0f});
+    PlayerBase& payload =
+        *eng->instantiate(engine::templates().templateObject("Payload"), glm::vec3(20.0f, 0.0f, 0.0f), glm::quat(1, 0, 0, 0))
+             .getComponent<PlayerBase>();
+    eng->step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spawned.clear();
+        EnemyBase& base = makeBase({Wave({{"zombie-walker", 6}}, 6, false)}, 30.0f);
+        start(base);
+        for (const Step& step : c.steps) {
+            runSeconds(step.at - static_cast<float>(eng->time().time() - startedAt));
+            switch (step.act) {
+            case HeroDies: health()->TakeDamage(1e6f); break;
+            case HeroRespawns:
+                player()->ResetHealth();
+                player()->OnRespawned();
+                break;
+            case PayloadFalls: payload.TakeDamage(1e6f); break;
+            case PayloadRevived: payload.Revive(); break;
+            }
+        }
+        runSeconds(4.0f);
+        const std::vector<float> expected = {0.0f, 1.0f, 2.0f, 6.5f, 7.5f, 8.5f};
+        ASSERT_EQ(spawned.size(), expected.size());
+        for (std::size_t i = 0; i < spawned.size(); ++i) EXPECT_NEAR(spawned[i].at, expected[i], 0.05f) << i;
+        EXPECT_FALSE(LevelLoss::IsFightStopped());
+        base.StopSpawning();
+        base.KillAll(false);
+        eng->destroy(base.gameObject());
+        runSeconds(2.0f);
+    }
 }
 
 TEST_F(EnemyWaveTest, TheWaveManagerStartsStopsAndLetsGoOfItsInstance) {
@@ -163,7 +241,7 @@ TEST_F(EnemyWaveTest, TheWaveManagerStartsStopsAndLetsGoOfItsInstance) {
     removed.SetWaves({Wave({{"zombie-walker", 3}}, 1, false)});
     idle.setActive(false);  // a base of a won area, removed
     int completed = 0;
-    EnemyBase::AllWaveCompleted.add([&] { ++completed; });
+    WaveManager::AllWaveCompleted.add([&] { ++completed; });
     std::vector<std::int32_t> deathCounts;
     WaveManager::EnemyDeathAction.add([&](std::int32_t n) { deathCounts.push_back(n); });
     startedAt = eng->time().time();
