@@ -15,6 +15,7 @@
 #include "game/core/combat_events.h"
 #include "game/core/overlay_stack.h"
 #include "game/combat/health_manager.h"
+#include "game/combat/player_base.h"
 #include "game/powerups/drone.h"
 #include "game/powerups/frenzy_ui.h"
 #include "game/powerups/powerup_card.h"
@@ -176,6 +177,22 @@ void addPowerUps(nlohmann::ordered_json& report) {
     report["powerUps"] = std::move(powerUps);
 }
 
+// The payload: where it stands on its track, its health, whether it is
+// down, how often it fired and whether it is driving to the next stop.
+void addPayload(nlohmann::ordered_json& report) {
+    const PlayerBase* payload = PlayerBase::Instance();
+    if (!payload) {
+        report["payload"] = nullptr;
+        return;
+    }
+    const glm::vec3 p = payload->transform().position();
+    report["payload"] = {{"position", {p.x, p.y, p.z}},
+                         {"health", payload->CurrentHealth()},
+                         {"destroyed", payload->IsDestroyed()},
+                         {"shots", payload->shotsFired},
+                         {"driving", payload->IsDriving()}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
@@ -195,6 +212,7 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addSkills(report);
     addChests(report);
     addPowerUps(report);
+    addPayload(report);
     return report;
 }
 

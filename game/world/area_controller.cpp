@@ -188,6 +188,9 @@ void AreaController::FinishUnlock() {
     if (VictoryPopupLink* popup = victoryPopup.get()) {
         popup->SetRadiationTokens(live, kept, cap);
         popup->ShowVictory();
+    } else {
+        // No victory screen to send it on (its rewards dealt): the payload drives on now.
+        MovePlayerBase();
     }
 }
 
@@ -268,6 +271,9 @@ engine::Routine AreaController::MotherBaseExplosion() {
     if (VictoryPopupLink* popup = victoryPopup.get()) {
         popup->SetRadiationTokens(live, kept, cap);
         popup->ShowVictory();
+    } else {
+        // No victory screen to send it on (its rewards dealt): the payload drives on now.
+        MovePlayerBase();
     }
     if (WorldController* world = WorldController::GetInstance()) world->ResetSavedData();
     else SaveLoadManager::DeleteBuildingSavedData();
