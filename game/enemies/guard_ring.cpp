@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/combat/combat_pool.h"
 #include "game/enemies/base_enemy.h"
+#include "game/enemies/guard.h"
 #include "game/world/enemy_base_site.h"
 
 void GuardRing::describeFields(engine::ComponentFields<GuardRing>& f) {
@@ -96,8 +97,12 @@ void GuardRing::SpawnGuards(std::int32_t count) {
     const glm::vec3 at = transform().position();
     for (float degrees : angles) {
         engine::GameObject* o = combat_pool::Take(prefab);
-        BaseEnemy* guard = o ? o->getComponent<BaseEnemy>() : nullptr;
-        if (!guard) continue;
+        Guard* guard = o ? o->getComponent<Guard>() : nullptr;
+        if (!guard) {
+            // Not a guard (a walker would never leave the pool's hiding): none.
+            if (o) combat_pool::Return(o);
+            continue;
+        }
         guards.emplace_back(o);
         o->transform().setPosition(at);
         o->transform().setRotation(glm::quat(1, 0, 0, 0));
