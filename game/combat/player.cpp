@@ -34,6 +34,8 @@
 #include "game/world/building.h"
 #include "game/world/building_area.h"
 #include "game/world/drop_area_trigger.h"
+#include "game/world/turret_unlock_controller.h"
+#include "game/world/turret_upgrade_controller.h"
 
 namespace {
 constexpr float kFlightSeconds = 0.5f;
@@ -59,7 +61,7 @@ glm::vec3 GetPointOnBezierCurve(glm::vec3 startPoint, glm::vec3 controlPoint, gl
 
 void Player::visitHandles(engine::HandleVisitor& v) {
     engine::visitAll(v, shootController, forceField, playerTriggerInteractionController, playerInnerObject,
-                     buildingTriggerCollider, buildingArea, healthManager, movementController);
+                     buildingTriggerCollider, buildingArea, turretPad, healthManager, movementController);
 }
 
 const ::PlayerDataSO* Player::PlayerDataSO() const {
@@ -113,12 +115,33 @@ void Player::ResetPlayerInnerObjectToZero() {
 
 // ---- pads -------------------------------------------------------------
 
-bool Player::StandsOn(const BuildingArea& pad) const {
+bool Player::StandsOn(const engine::Component& pad) const {
     const engine::Collider* on = buildingTriggerCollider.get();
     return on && &on->gameObject() == &pad.gameObject();
 }
 
+void Player::EnterTurretPad(engine::Collider& other, TurretPad& pad) {
+    if (const auto* unlock = dynamic_cast<const TurretUnlockController*>(&pad)) {
+        // Before the turret step of the tutorial no turret pad takes the
+        // hero, during it only the one the tutorial points at.
+        const TutorialState t = Tutorial();
+        if (t.running && (t.step < turretUnlockTut ||
+                          (t.step == turretUnlockTut && unlock->turretUnlockAreaData.id != unlockableTurretDuringTut)))
+            return;
+    }
+    buildingTriggerCollider = &other;
+    if (!pad.AcceptsHero()) return;
+    const engine::Handle<TurretPad> padHandle(&pad);
+    pad.StartWaitTimer([this, padHandle] {
+        if (TurretPad* p = padHandle.get()) OnWaitedForTurretPad(*p);
+    });
+}
+
 void Player::OnPlayerEnteredInteractableTrigger(engine::Collider& other) {
+    if (TurretPad* turret = other.gameObject().getComponent<TurretPad>()) {
+        EnterTurretPad(other, *turret);
+        return;
+    }
     BuildingArea* pad = other.gameObject().getComponent<BuildingArea>();
     const bool drop = other.gameObject().getComponent<DropAreaTrigger>() != nullptr;
     if (!pad && !drop) return;
@@ -182,10 +205,20 @@ void Player::LeavePad(BuildingArea& pad) {
 
 void Player::OnPlayerExitedInteractableTrigger(engine::Collider& other) {
     if (buildingTriggerCollider.get() == &other) buildingTriggerCollider = nullptr;
+    if (TurretPad* turret = other.gameObject().getComponent<TurretPad>()) {
+        turret->StopWaitTimerCall();
+        if (turretPad.get() == turret) StopPayment();
+        return;
+    }
     if (BuildingArea* pad = other.gameObject().getComponent<BuildingArea>()) LeavePad(*pad);
 }
 
 void Player::OnPadTurnedOff(engine::GameObject& padObject) {
+    if (TurretPad* turret = padObject.getComponent<TurretPad>()) {
+        if (StandsOn(*turret)) buildingTriggerCollider = nullptr;
+        if (turretPad.get() == turret) StopPayment();
+        return;
+    }
     BuildingArea* pad = padObject.getComponent<BuildingArea>();
     if (!pad) return;
     if (StandsOn(*pad)) buildingTriggerCollider = nullptr;
@@ -196,6 +229,48 @@ void Player::StopPayment() {
     stopRoutine(unlockOrUpgradeCoroutine);
     unlockOrUpgradeCoroutine.reset();
     buildingArea = nullptr;
+    turretPad = nullptr;
+}
+
+void Player::OnWaitedForTurretPad(TurretPad& pad) {
+    if (!StandsOn(pad)) return;
+    if (HealthManager* health = healthManager.get(); health && health->IsDead()) return;
+    if (unlockOrUpgradeCoroutine.running()) return;  // one payment at a time
+    if (pad.PendingTokens() <= 0) {
+        // Paid in full before (the game ended with the offer open): offer again.
+        if (auto* unlock = dynamic_cast<TurretUnlockController*>(&pad)) unlock->ReopenOffer();
+        return;
+    }
+    turretPad = &pad;
+    unlockOrUpgradeCoroutine = startRoutine(TurretItemsDrop(engine::Handle<TurretPad>(&pad)));
+}
+
+engine::Routine Player::TurretItemsDrop(engine::Handle<TurretPad> padHandle) {
+    const TurretPad* first = padHandle.get();
+    const std::int32_t owed = first ? first->PendingTokens() : 0;
+    for (std::int32_t planned : PaymentFlights(HeldAmount(ITEM_TYPE::RADIATION_TOKEN), owed)) {
+        TurretPad* pad = padHandle.get();
+        if (!pad) co_return;
+        std::int32_t amount = std::min({planned, pad->PendingTokens(), HeldAmount(ITEM_TYPE::RADIATION_TOKEN)});
+        if (amount <= 0) break;
+        const glm::vec3 from = transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
+        engine::GameObject* model = combat_pool::Take(radiationTokenPrefab.id);
+        if (model) {
+            model->transform().setPositionAndRotation(from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            model->setActive(true);
+        }
+        co_await DropMoneyBezier(engine::ObjectHandle(model), from, pad->transform().position());
+        pad = padHandle.get();
+        if (!pad) co_return;
+        amount = std::min({amount, pad->PendingTokens(), HeldAmount(ITEM_TYPE::RADIATION_TOKEN)});
+        if (amount <= 0) break;
+        ++paymentFlights;
+        // The last payment folds the pad away, which stops this routine (the
+        // scheduler finishes a routine stopped from inside it after it yields).
+        CreditTurretPadPayment(*pad, amount);
+    }
+    unlockOrUpgradeCoroutine.reset();
+    turretPad = nullptr;
 }
 
 void Player::OnWaitedForUnlockOrUpgrade(BuildingArea& pad) {

@@ -30,6 +30,7 @@
 #include "game/core/data/data_records.h"
 
 class BuildingArea;
+class TurretPad;
 class HealthManager;
 class MovementController;
 class PlayerTriggerInteractionController;
@@ -51,6 +52,7 @@ public:
     static constexpr std::int32_t itemDropCount = 5;
     static constexpr std::int32_t turretUnlockTut = 2;
     static constexpr std::int32_t attackStartTut = 3;
+    static constexpr std::int32_t unlockableTurretDuringTut = 5;
     static constexpr float kForceFieldTweenSeconds = 0.35f;
     static constexpr float kFresnelUp = 1.5f;
 
@@ -66,6 +68,7 @@ public:
     float forceFieldDuration = 8.0f;
     engine::Handle<engine::Collider> buildingTriggerCollider;
     engine::Handle<BuildingArea> buildingArea;
+    engine::Handle<TurretPad> turretPad;  // the turret pad being paid
     engine::RoutineHandle unlockOrUpgradeCoroutine;
     engine::Handle<HealthManager> healthManager;
     engine::Handle<MovementController> movementController;
@@ -102,6 +105,8 @@ public:
     void OnFightStarted();
     // The wait timer of `pad` ran out.
     void OnWaitedForUnlockOrUpgrade(BuildingArea& pad);
+    // The wait timer of a turret unlock or upgrade pad ran out.
+    void OnWaitedForTurretPad(TurretPad& pad);
     void DropItemCollect(Item& item, std::int32_t collectibleAmount) override;
 
     void ShowForceField() override;
@@ -132,8 +137,10 @@ public:
 
 private:
     engine::Routine UnlockOrUpgradeItemsDrop(engine::Handle<BuildingArea> pad);
+    engine::Routine TurretItemsDrop(engine::Handle<TurretPad> pad);
+    void EnterTurretPad(engine::Collider& other, TurretPad& pad);
     engine::Routine DropMoneyBezier(engine::ObjectHandle item, glm::vec3 startPoint, glm::vec3 endPoint);
-    bool StandsOn(const BuildingArea& pad) const;
+    bool StandsOn(const engine::Component& pad) const;
     void LeavePad(BuildingArea& pad);
     ForceFieldTimerLink* Timer() const;
 };

@@ -20,6 +20,8 @@
 #include "game/combat/pooled_lifetime.h"
 #include "game/combat/projectile.h"
 #include "game/combat/shoot_controller.h"
+#include "game/combat/inferno_turret.h"
+#include "game/combat/turret_kinds.h"
 #include "game/core/authored/authored_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
@@ -62,6 +64,8 @@
 #include "game/world/navigation_controller.h"
 #include "game/world/navigation_path.h"
 #include "game/world/toxic_area.h"
+#include "game/world/turret_unlock_controller.h"
+#include "game/world/turret_upgrade_controller.h"
 #include "game/world/waypoint_follower.h"
 #include "game/world/world_controller.h"
 
@@ -119,6 +123,8 @@ void registerGameComponentTypes() {
     registry.add<NavigationPath>("NavigationPath");
     registry.add<WaypointFollower>("WaypointFollower");
     registry.add<PlayerBase>("PlayerBase");
+    registry.add<TurretUnlockController>("TurretUnlockController");
+    registry.add<TurretUpgradeController>("TurretUpgradeController");
     // combat
     registry.add<Player>("Player");
     registry.add<MovementController>("MovementController");
@@ -139,6 +145,14 @@ void registerGameComponentTypes() {
     registry.add<PooledLifetime>("PooledLifetime");
     registry.add<CameraFollow>("CameraFollow");
     registry.add<UILookAtCamera>("UILookAtCamera");
+    registry.add<CannonTurret>("CannonTurret");
+    registry.add<MachineGunTurret>("MachineGunTurret");
+    registry.add<MissileTurret>("MissileTurret");
+    registry.add<AirCanonTurret>("AirCanonTurret");
+    registry.add<InfernoTurret>("InfernoTurret");
+    registry.add<PlasmaTurret>("PlasmaTurret");
+    registry.add<MortarTurret>("MortarTurret");
+    registry.add<Laser>("Laser");
     // enemies
     registry.add<Zombie>("Zombie");
     registry.add<CaveCrawler>("CaveCrawler");

@@ -66,6 +66,8 @@ bool Area::StaysHidden(const engine::GameObject& child) const {
     if (laserGateOpen && laserBlocker.get() == &child) return true;
     if (const BuildingArea* pad = attackArea.get(); pad && &pad->gameObject() == &child && !pad->IsSwitchedOn())
         return true;
+    for (const auto& t : _turrets)
+        if (const TurretPadLink* pad = t.get(); pad && pad->KeepsHidden(child)) return true;
     const auto destroyedBaseIsChild = [&child](const engine::Handle<EnemyBaseLink>& handle) {
         const EnemyBaseLink* base = handle.get();
         const auto* component = dynamic_cast<const engine::Component*>(base);

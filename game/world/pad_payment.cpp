@@ -1,10 +1,12 @@
 #include "game/world/pad_payment.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/world/payment_flights.h"
 #include "game/core/links/game_manager_link.h"
 #include "game/world/building_area.h"
+#include "game/world/turret_pad.h"
 
 const ItemAmounts* PadPaymentTable(const BuildingArea& pad) {
     const Building* building = pad.GetParentBuilding();
@@ -49,6 +51,24 @@ std::int32_t PayPadNow(BuildingArea& pad) {
             CreditPadPayment(pad, item, flight);
             total += flight;
         }
+    }
+    return total;
+}
+
+void CreditTurretPadPayment(TurretPad& pad, std::int32_t amount) {
+    IGameManager* gm = GameManagerLink::Get();
+    if (!gm || amount <= 0) return;
+    gm->UpdateRadiationAmountTemp(-amount);
+    pad.OnTokensPaid(amount);
+}
+
+std::int32_t PayTurretPadNow(TurretPad& pad) {
+    std::int32_t total = 0;
+    for (std::int32_t flight : PaymentFlights(HeldAmount(ITEM_TYPE::RADIATION_TOKEN), pad.PendingTokens())) {
+        const std::int32_t amount = std::min({flight, pad.PendingTokens(), HeldAmount(ITEM_TYPE::RADIATION_TOKEN)});
+        if (amount <= 0) break;
+        CreditTurretPadPayment(pad, amount);
+        total += amount;
     }
     return total;
 }

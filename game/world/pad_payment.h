@@ -27,3 +27,11 @@ void CreditPadPayment(BuildingArea& pad, ITEM_TYPE item, std::int32_t amount);
 // kinds one after the other; a kind still owed but not held at all ends the
 // payment (later kinds are not paid). Returns the total credited.
 std::int32_t PayPadNow(BuildingArea& pad);
+
+class TurretPad;
+
+// The same for a turret pad, paid in tokens only: one landed flight takes
+// the tokens from the live count and credits the pad; PayTurretPadNow pays
+// every flight at once and returns the total.
+void CreditTurretPadPayment(TurretPad& pad, std::int32_t amount);
+std::int32_t PayTurretPadNow(TurretPad& pad);

@@ -268,17 +268,6 @@ struct TurretUnlockAreaData {
     std::int32_t areaId = 0;
 };
 
-// One level's parts of a turret template (object ids within the template),
-// level n at index n - 1 of the turret's list.
-struct TurretDataLevelWise {
-    std::string turretVisual;
-    std::string gun;
-    std::vector<std::string> muzzleFlash;
-    std::vector<std::string> shootPoints;
-    std::string animator;
-    std::string mortarGun;  // mortar only
-};
-
 struct RewardData {
     std::string assetId;
     std::vector<RewardTypeAndAmount> allRewards;

@@ -297,16 +297,3 @@ bool readValue(const Json& value, const JsonSpot& spot, SkillTreeData& out) {
     reader.finish();
     return true;
 }
-
-bool readValue(const Json& value, const JsonSpot& spot, TurretDataLevelWise& out) {
-    FieldReader reader(value, spot);
-    if (!reader.expectObject()) return false;
-    reader.optional("turretVisual", out.turretVisual);
-    reader.optional("gun", out.gun);
-    reader.optional("muzzleFlash", out.muzzleFlash);
-    reader.optional("shootPoints", out.shootPoints);
-    reader.optional("animator", out.animator);
-    reader.optional("mortarGun", out.mortarGun);
-    reader.finish();
-    return true;
-}

@@ -12,7 +12,6 @@ bool readValue(const Json& value, const JsonSpot& spot, TurretAttribs& out);
 bool readValue(const Json& value, const JsonSpot& spot, WorldAndAreaWiseUnlockAmount& out);
 bool readValue(const Json& value, const JsonSpot& spot, RewardTypeAndAmount& out);
 bool readValue(const Json& value, const JsonSpot& spot, SkillCellPrices& out);
-bool readValue(const Json& value, const JsonSpot& spot, TurretDataLevelWise& out);
 
 bool readValue(const Json& value, const JsonSpot& spot, EnemyData& out);
 bool readValue(const Json& value, const JsonSpot& spot, EnemyKind& out);

@@ -1,0 +1,119 @@
+#include "game/world/turret_pad.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_system.h"
+#include "game/world/kdr_utility.h"
+#include "game/world/turret_unlock_controller.h"
+#include "game/world/turret_upgrade_controller.h"
+
+template <class T> void TurretPad::describePadFields(engine::ComponentFields<T>& f) {
+    f.field("areaBorder", &TurretPad::areaBorder)
+        .field("waitTimeSlider", &TurretPad::waitTimeSlider)
+        .field("waitTime", &TurretPad::waitTime)
+        .field("areaTextsByItems", &TurretPad::areaTextsByItems);
+    // Turrets are paid in tokens only: "tokenLabel": "#label" is the short form.
+    f.template property<engine::Handle<WorldLabel>>(
+        "tokenLabel",
+        [](const T& pad) {
+            for (const AreaTextsByItem& e : pad.areaTextsByItems)
+                if (e.itemType == ITEM_TYPE::RADIATION_TOKEN) return e.amountText;
+            return engine::Handle<WorldLabel>();
+        },
+        [](T& pad, engine::Handle<WorldLabel> label) {
+            for (AreaTextsByItem& e : pad.areaTextsByItems) {
+                if (e.itemType != ITEM_TYPE::RADIATION_TOKEN) continue;
+                e.amountText = label;
+                return;
+            }
+            if (label.ref().id) pad.areaTextsByItems.push_back({ITEM_TYPE::RADIATION_TOKEN, label});
+        });
+}
+template void TurretPad::describePadFields<TurretUnlockController>(engine::ComponentFields<TurretUnlockController>&);
+template void TurretPad::describePadFields<TurretUpgradeController>(engine::ComponentFields<TurretUpgradeController>&);
+
+void TurretPad::update() {
+    if (!canStartTimer) return;
+    WaitRing* ring = waitTimeSlider.get();
+    if (!ring) return;  // a pad without a ring never finishes its wait
+    currentWaitTime += engine().time().deltaTime();
+    ring->fillAmount = waitTime > 0.0f ? std::min(1.0f, currentWaitTime / waitTime) : 1.0f;
+    if (currentWaitTime >= waitTime) {
+        // The callback may start another wait on this pad; keep it for the call only.
+        std::function<void()> callback = std::move(OnWaitTimerEnded);
+        OnWaitTimerEnded = nullptr;
+        if (callback) callback();
+        StopWaitTimerCall();
+    }
+}
+
+void TurretPad::StartWaitTimer(std::function<void()> onWaitingEnd) {
+    OnWaitTimerEnded = std::move(onWaitingEnd);
+    canStartTimer = true;
+}
+
+void TurretPad::StopWaitTimerCall() {
+    OnWaitTimerEnded = nullptr;
+    canStartTimer = false;
+    currentWaitTime = 0.0f;
+    if (WaitRing* ring = waitTimeSlider.get()) ring->fillAmount = 0.0f;
+}
+
+void TurretPad::UpdateUnlockOrUpgradeAreaAmountText(ITEM_TYPE itemType, std::int32_t amount) {
+    DoItemDropEffect();
+    for (const AreaTextsByItem& label : areaTextsByItems) {
+        if (label.itemType != itemType) continue;
+        if (WorldLabel* text = label.amountText.get()) text->SetText(KDRUtility::FormatNumber(std::max(amount, 0)));
+        return;
+    }
+}
+
+void TurretPad::FoldOutline(glm::vec3 to, float seconds, std::function<void()> done) {
+    engine::GameObject* border = areaBorder.get();
+    if (!border) {
+        if (done) done();
+        return;
+    }
+    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
+    tweens.killTarget(border->id());
+    engine::tweenScale(tweens, border->transform(), to, seconds)
+        .setEase(engine::Ease::InBack)
+        .setUnscaled()
+        .onComplete(std::move(done));
+}
+
+void TurretPad::ForgetGonePlayerColliders() {
+    std::erase_if(playerColliders_, [](const engine::Handle<engine::Collider>& h) {
+        const engine::Collider* c = h.get();
+        return c == nullptr || !c->physicsId();
+    });
+}
+
+bool TurretPad::IsPlayerOnPad() const {
+    return std::any_of(playerColliders_.begin(), playerColliders_.end(), [](const engine::Handle<engine::Collider>& h) {
+        const engine::Collider* c = h.get();
+        return c != nullptr && c->physicsId();
+    });
+}
+
+void TurretPad::onTriggerEnter(engine::Collider& other) {
+    if (!IsPlayerCollider(other)) return;
+    ForgetGonePlayerColliders();
+    const bool first = playerColliders_.empty();
+    if (std::none_of(playerColliders_.begin(), playerColliders_.end(),
+                     [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; }))
+        playerColliders_.emplace_back(&other);
+    if (first) OnPlayerEnter();
+}
+
+void TurretPad::onTriggerExit(engine::Collider& other) {
+    const auto it = std::find_if(playerColliders_.begin(), playerColliders_.end(),
+                                 [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; });
+    if (it == playerColliders_.end()) return;
+    playerColliders_.erase(it);
+    ForgetGonePlayerColliders();
+    if (playerColliders_.empty()) OnPlayerExit();
+}
