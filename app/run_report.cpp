@@ -23,6 +23,8 @@
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building.h"
+#include "game/combat/turret.h"
+#include "game/world/turret_unlock_controller.h"
 #include "game/world/world_controller.h"
 
 namespace {
@@ -193,6 +195,36 @@ void addPayload(nlohmann::ordered_json& report) {
                          {"driving", payload->IsDriving()}};
 }
 
+// Each turret standing on a pad: the pad's id, the kind, the level, and the
+// shots it fired in this run (beam damage ticks for the inferno).
+void addTurrets(nlohmann::ordered_json& report) {
+    const AreaController* areas = AreaController::GetInstance();
+    if (!areas) {
+        report["turrets"] = nullptr;
+        return;
+    }
+    nlohmann::ordered_json turrets = nlohmann::ordered_json::array();
+    for (const auto& areaHandle : areas->AllAreas()) {
+        const Area* area = areaHandle.get();
+        if (!area) continue;
+        for (const auto& padHandle : area->_turrets) {
+            const auto* pad = dynamic_cast<const TurretUnlockController*>(padHandle.get());
+            if (!pad) continue;
+            // A pad whose area has not been shown in this run has not placed
+            // its turret yet: its saved state says what stands there.
+            const auto* live = dynamic_cast<const Turret*>(pad->SpawnedTurret());
+            const TurretPadState state = live ? pad->CurrentState()
+                                              : turret_pad_save::Load(pad->turretUnlockAreaData.id).value_or(TurretPadState{});
+            if (!state.placed) continue;
+            turrets.push_back({{"pad", pad->turretUnlockAreaData.id},
+                               {"kind", std::string(enumName(state.kind))},
+                               {"level", state.level},
+                               {"shots", live ? live->shotsFired : 0}});
+        }
+    }
+    report["turrets"] = std::move(turrets);
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
@@ -213,6 +245,7 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addChests(report);
     addPowerUps(report);
     addPayload(report);
+    addTurrets(report);
     return report;
 }
 

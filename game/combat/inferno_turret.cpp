@@ -234,7 +234,7 @@ void InfernoTurret::update() {
     if (currentFireRate < CurrentStats().fireRate) return;
     currentFireRate = 0.0f;
     const float damage = CurrentStats().damage;
-    ++damageTicks;
+    ++shotsFired;  // a damage tick counts as its shot
     // Damage may kill a unit, whose death notice edits `targets`: walk a
     // count taken before, re-checking each index.
     for (std::size_t i = 0; i < targets.size(); ++i) {

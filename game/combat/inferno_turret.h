@@ -46,7 +46,6 @@ public:
     std::vector<engine::ObjectHandle> targets;
     std::vector<std::pair<engine::Handle<engine::Collider>, engine::ObjectHandle>> lasersAppointed;
     float currentFireRate = 0.0f;
-    std::int32_t damageTicks = 0;  // for tests and the report
 
     static void describeFields(engine::ComponentFields<InfernoTurret>& f);
     void visitHandles(engine::HandleVisitor& v) override;

@@ -54,6 +54,8 @@
 #include "game/screens/main_menu_controller.h"
 #include "game/screens/middle_panel.h"
 #include "game/screens/settings_popup.h"
+#include "game/screens/turret_cards.h"
+#include "game/screens/turret_unlock_popup.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
@@ -191,6 +193,10 @@ void registerGameComponentTypes() {
     registry.add<SkillView>("SkillView");
     registry.add<SettingsPopup>("SettingsPopup");
     registry.add<GameSceneUiController>("GameSceneUiController");
+    registry.add<TurretUnlockPopup>("TurretUnlockPopup");
+    registry.add<TurretUnlockCard>("TurretUnlockCard");
+    registry.add<TurretInfoCard>("TurretInfoCard");
+    registry.add<TurretStats>("TurretStats");
     // ui
     registry.add<HeroHud>("HeroHud");
 }
