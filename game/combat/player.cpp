@@ -254,12 +254,7 @@ engine::Routine Player::TurretItemsDrop(engine::Handle<TurretPad> padHandle) {
         std::int32_t amount = std::min({planned, pad->PendingTokens(), HeldAmount(ITEM_TYPE::RADIATION_TOKEN)});
         if (amount <= 0) break;
         const glm::vec3 from = transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
-        engine::GameObject* model = combat_pool::Take(radiationTokenPrefab.id);
-        if (model) {
-            model->transform().setPositionAndRotation(from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-            model->setActive(true);
-        }
-        co_await DropMoneyBezier(engine::ObjectHandle(model), from, pad->transform().position());
+        co_await DropMoneyBezier(LaunchPaymentModel(ITEM_TYPE::RADIATION_TOKEN, from), from, pad->transform().position());
         pad = padHandle.get();
         if (!pad) co_return;
         amount = std::min({amount, pad->PendingTokens(), HeldAmount(ITEM_TYPE::RADIATION_TOKEN)});
@@ -318,13 +313,7 @@ engine::Routine Player::UnlockOrUpgradeItemsDrop(engine::Handle<BuildingArea> pa
             std::int32_t amount = std::min({planned, StillOwed(*pad, item), HeldAmount(item)});
             if (amount <= 0) break;
             const glm::vec3 from = transform().position() + glm::vec3(0.0f, 3.0f, 0.0f);
-            engine::GameObject* model =
-                combat_pool::Take(item == ITEM_TYPE::COIN ? coinPrefab.id : radiationTokenPrefab.id);
-            if (model) {
-                model->transform().setPositionAndRotation(from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-                model->setActive(true);
-            }
-            co_await DropMoneyBezier(engine::ObjectHandle(model), from, pad->transform().position());
+            co_await DropMoneyBezier(LaunchPaymentModel(item, from), from, pad->transform().position());
             pad = padHandle.get();
             if (!pad) co_return;
             // Credit only what is still owed and still held when it lands.
@@ -337,6 +326,14 @@ engine::Routine Player::UnlockOrUpgradeItemsDrop(engine::Handle<BuildingArea> pa
     unlockOrUpgradeCoroutine.reset();
     buildingArea = nullptr;
     if (!ranOut) buildingTriggerCollider = nullptr;  // step off and on again to pay more
+}
+
+engine::ObjectHandle Player::LaunchPaymentModel(ITEM_TYPE item, glm::vec3 from) {
+    engine::GameObject* model = combat_pool::Take(item == ITEM_TYPE::COIN ? coinPrefab.id : radiationTokenPrefab.id);
+    if (!model) return {};
+    model->transform().setPositionAndRotation(from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    model->setActive(true);
+    return engine::ObjectHandle(*model);
 }
 
 engine::Routine Player::DropMoneyBezier(engine::ObjectHandle item, glm::vec3 startPoint, glm::vec3 endPoint) {

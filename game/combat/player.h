@@ -139,6 +139,8 @@ private:
     engine::Routine UnlockOrUpgradeItemsDrop(engine::Handle<BuildingArea> pad);
     engine::Routine TurretItemsDrop(engine::Handle<TurretPad> pad);
     void EnterTurretPad(engine::Collider& other, TurretPad& pad);
+    // A payment model of the item's kind taken from the pool, shown at `from`.
+    engine::ObjectHandle LaunchPaymentModel(ITEM_TYPE item, glm::vec3 from);
     engine::Routine DropMoneyBezier(engine::ObjectHandle item, glm::vec3 startPoint, glm::vec3 endPoint);
     bool StandsOn(const engine::Component& pad) const;
     void LeavePad(BuildingArea& pad);

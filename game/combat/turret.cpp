@@ -283,6 +283,7 @@ void Turret::ShootProjectile() {
     if (!target) {
         combat_pool::Return(shot);
     } else {
+        PrepareShot(*projectile);
         projectile->SetTarget(target, true);
         shot->transform().setPositionAndRotation(point->transform().position(), point->transform().rotation());
         shot->setActive(true);

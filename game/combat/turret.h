@@ -34,6 +34,7 @@
 #include "game/services/audio_source.h"
 #include "game/world/placed_turret.h"
 
+class Projectile;
 class TurretUpgradeController;
 
 // One level's parts of a turret template, level n at index n - 1.
@@ -153,6 +154,8 @@ public:
 
 protected:
     virtual void EnemyDeathResponse(engine::GameObject& enemy);
+    // A shot about to be given its target (the missile takes its blast radius).
+    virtual void PrepareShot(Projectile& /*shot*/) {}
     // Before a level change takes effect (the inferno returns its beams).
     virtual void OnLevelChanging() {}
     // The collider's enemy, when this kind accepts it.

@@ -18,33 +18,9 @@ void MachineGunTurret::AnimateShooting() {
 
 // ---- missile ----
 
-void MissileTurret::ShootProjectile() {
-    isShooting = true;
-    engine::GameObject* point = ShootPoint(currentShootPointIdx);
-    engine::GameObject* shot = combat_pool::Take(projectilePrefab.id);
-    auto* missile = shot ? shot->getComponent<MissileProjectile>() : nullptr;
-    if (!missile || !point) {
-        if (shot) combat_pool::Return(shot);
-        isShooting = false;
-        return;
-    }
-    PlayShotSound();
-    PlayMuzzleFlash(currentShootPointIdx);
-    const float damage = CurrentStats().damage;
-    missile->Initialize(projectileSpeed, impactParticlePrefab, damage, false);
-    engine::GameObject* target = nearestTarget.get();
-    if (!target) {
-        combat_pool::Return(shot);
-    } else {
-        missile->SetProperties(damage, projectileSpeed, turretSpawnData.AOERangeForLevel(currentLevel));
-        missile->SetTarget(target, true);
-        shot->transform().setPositionAndRotation(point->transform().position(), point->transform().rotation());
-        shot->setActive(true);
-        ++shotsFired;
-        const std::int32_t count = std::max(1, ShootPointCount());
-        currentShootPointIdx = (currentShootPointIdx % count + 1) % count;
-    }
-    isShooting = false;
+void MissileTurret::PrepareShot(Projectile& shot) {
+    if (auto* missile = dynamic_cast<MissileProjectile*>(&shot))
+        missile->SetProperties(CurrentStats().damage, projectileSpeed, turretSpawnData.AOERangeForLevel(currentLevel));
 }
 
 // ---- mortar ----

@@ -27,8 +27,11 @@ public:
 class MissileTurret : public engine::ComponentOf<MissileTurret, Turret> {
 public:
     static void describeFields(engine::ComponentFields<MissileTurret>& f) { describeTurretFields(f); }
-    void ShootProjectile() override;
     void AnimateShooting() override { RecoilAndBack("Recoil"); }
+
+protected:
+    // The level's damage, speed and blast radius, given before the target.
+    void PrepareShot(Projectile& shot) override;
 };
 
 class AirCanonTurret : public engine::ComponentOf<AirCanonTurret, Turret> {

@@ -149,37 +149,47 @@ bool IsPlayerCollider(const engine::Collider& collider) {
     return body != nullptr && body->gameObject().compareTag(kPlayerTag);
 }
 
-void BuildingArea::ForgetGonePlayerColliders() {
-    std::erase_if(playerColliders, [](const engine::Handle<engine::Collider>& h) {
+void PadPresence::ForgetGone() {
+    std::erase_if(colliders_, [](const engine::Handle<engine::Collider>& h) {
         const engine::Collider* c = h.get();
         return c == nullptr || !c->physicsId();
     });
 }
 
-bool BuildingArea::IsPlayerOnPad() const {
-    return std::any_of(playerColliders.begin(), playerColliders.end(), [](const engine::Handle<engine::Collider>& h) {
+bool PadPresence::Any() const {
+    return std::any_of(colliders_.begin(), colliders_.end(), [](const engine::Handle<engine::Collider>& h) {
         const engine::Collider* c = h.get();
         return c != nullptr && c->physicsId();
     });
 }
 
-void BuildingArea::onTriggerEnter(engine::Collider& other) {
-    if (!IsPlayerCollider(other)) return;
-    ForgetGonePlayerColliders();
-    const bool first = playerColliders.empty();
-    if (std::none_of(playerColliders.begin(), playerColliders.end(),
+bool PadPresence::Enter(engine::Collider& other) {
+    if (!IsPlayerCollider(other)) return false;
+    ForgetGone();
+    const bool first = colliders_.empty();
+    if (std::none_of(colliders_.begin(), colliders_.end(),
                      [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; }))
-        playerColliders.emplace_back(&other);
-    if (first) OnPlayerEnter();
+        colliders_.emplace_back(&other);
+    return first;
+}
+
+bool PadPresence::Exit(engine::Collider& other) {
+    const auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                                 [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; });
+    if (it == colliders_.end()) return false;
+    colliders_.erase(it);
+    ForgetGone();
+    return colliders_.empty();
+}
+
+bool BuildingArea::IsPlayerOnPad() const { return presence_.Any(); }
+
+void BuildingArea::onTriggerEnter(engine::Collider& other) {
+    if (presence_.Enter(other)) OnPlayerEnter();
 }
 
 void BuildingArea::onTriggerExit(engine::Collider& other) {
-    const auto it = std::find_if(playerColliders.begin(), playerColliders.end(),
-                                 [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; });
-    if (it == playerColliders.end()) return;
-    playerColliders.erase(it);
-    ForgetGonePlayerColliders();
-    if (playerColliders.empty()) OnPlayerExit();
+    if (presence_.Exit(other)) OnPlayerExit();
 }
 
 void BuildingArea::OnPlayerEnter() {

@@ -27,6 +27,22 @@ inline constexpr const char* kPlayerTag = "Player";
 // body it rides on, carries the tag "Player".
 bool IsPlayerCollider(const engine::Collider& collider);
 
+// The hero's colliders standing on a pad. The hero may carry several; one
+// that stops taking part without an exit (the hero died or was pooled) no
+// longer counts.
+class PadPresence {
+public:
+    // A hero collider came on; true when it is the first.
+    bool Enter(engine::Collider& collider);
+    // A collider went off; true when it was the hero's last.
+    bool Exit(engine::Collider& collider);
+    bool Any() const;
+
+private:
+    void ForgetGone();
+    std::vector<engine::Handle<engine::Collider>> colliders_;
+};
+
 struct AreaTextsByItem {
     ITEM_TYPE itemType = ITEM_TYPE::COIN;
     engine::Handle<WorldLabel> amountText;
@@ -94,9 +110,8 @@ public:
     Building* GetParentBuilding() const { return parentBuilding.get(); }
 
 private:
-    void ForgetGonePlayerColliders();
     void StartFight();
-    std::vector<engine::Handle<engine::Collider>> playerColliders;
+    PadPresence presence_;
     bool switchedOn = true;
     void setBorderActive(bool active);
 };

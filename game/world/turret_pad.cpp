@@ -85,35 +85,12 @@ void TurretPad::FoldOutline(glm::vec3 to, float seconds, std::function<void()> d
         .onComplete(std::move(done));
 }
 
-void TurretPad::ForgetGonePlayerColliders() {
-    std::erase_if(playerColliders_, [](const engine::Handle<engine::Collider>& h) {
-        const engine::Collider* c = h.get();
-        return c == nullptr || !c->physicsId();
-    });
-}
-
-bool TurretPad::IsPlayerOnPad() const {
-    return std::any_of(playerColliders_.begin(), playerColliders_.end(), [](const engine::Handle<engine::Collider>& h) {
-        const engine::Collider* c = h.get();
-        return c != nullptr && c->physicsId();
-    });
-}
+bool TurretPad::IsPlayerOnPad() const { return presence_.Any(); }
 
 void TurretPad::onTriggerEnter(engine::Collider& other) {
-    if (!IsPlayerCollider(other)) return;
-    ForgetGonePlayerColliders();
-    const bool first = playerColliders_.empty();
-    if (std::none_of(playerColliders_.begin(), playerColliders_.end(),
-                     [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; }))
-        playerColliders_.emplace_back(&other);
-    if (first) OnPlayerEnter();
+    if (presence_.Enter(other)) OnPlayerEnter();
 }
 
 void TurretPad::onTriggerExit(engine::Collider& other) {
-    const auto it = std::find_if(playerColliders_.begin(), playerColliders_.end(),
-                                 [&other](const engine::Handle<engine::Collider>& h) { return h.get() == &other; });
-    if (it == playerColliders_.end()) return;
-    playerColliders_.erase(it);
-    ForgetGonePlayerColliders();
-    if (playerColliders_.empty()) OnPlayerExit();
+    if (presence_.Exit(other)) OnPlayerExit();
 }

@@ -68,6 +68,5 @@ protected:
     void FoldOutline(glm::vec3 to, float seconds, std::function<void()> done);
 
 private:
-    void ForgetGonePlayerColliders();
-    std::vector<engine::Handle<engine::Collider>> playerColliders_;
+    PadPresence presence_;
 };
