@@ -10,16 +10,17 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/combat_pool.h"
-#include "game/combat/health_manager.h"
 #include "game/combat/hero_feedback.h"
 #include "game/combat/inferno_turret.h"
 #include "game/combat/turret_kinds.h"
+#include "game/combat/level_loss.h"
 #include "game/combat/player.h"
+#include "game/combat/player_base.h"
 #include "game/combat/projectile.h"
 #include "game/core/combat_events.h"
 #include "game/core/damageable.h"
+#include "game/core/targeting.h"
 #include "game/core/game_data.h"
-#include "game/core/links/world_link.h"
 #include "game/services/audio_manager.h"
 #include "game/world/turret_upgrade_controller.h"
 
@@ -34,18 +35,7 @@ std::string PlainNumber(float value) {
 }
 }  // namespace
 
-bool TurretFightStoppedNow() {
-    const WorldLink* world = engine::findLink<WorldLink>();
-    const engine::GameObject* hero = world ? world->GetPlayer() : nullptr;
-    const HealthManager* health = hero ? hero->getComponent<HealthManager>() : nullptr;
-    return health && health->IsDead();
-}
-
-bool IsLiveTurretTarget(const engine::GameObject& target) {
-    if (!target.activeInHierarchy()) return false;
-    const IDamageable* damageable = target.getComponentInParent<IDamageable>();
-    return !damageable || damageable->CurrentHealth() > 0.0f;
-}
+bool IsLiveTurretTarget(const engine::GameObject& target) { return IsTargetable(target); }
 
 template <class T> void Turret::describeTurretFields(engine::ComponentFields<T>& f) {
     f.field("levelWiseTurretData", &Turret::levelWiseTurretData)
@@ -95,16 +85,20 @@ void Turret::awake() {
 }
 
 void Turret::onEnable() {
-    Player::OnPlayerDeadCall.add(this, &Turret::OnPlayerDead);
-    Player::OnPlayerSpawnCall.add(this, &Turret::OnPlayerSpawn);
+    Player::OnPlayerDeadCall.add(this, &Turret::FollowFightState);
+    Player::OnPlayerSpawnCall.add(this, &Turret::FollowFightState);
+    PlayerBase::OnLevelFailedAction.add(this, &Turret::FollowFightState);
+    PlayerBase::OnPlayerBaseRevive.add(this, &Turret::FollowFightState);
     CombatEvents::OnEnemyDeath.add(this, &Turret::EnemyDeathResponse);
-    // The events only tell of changes: a turret shown mid-stop starts stopped.
-    suspended = TurretFightStoppedNow();
+    // The notices only tell of changes: a turret shown mid-stop starts stopped.
+    suspended = LevelLoss::IsFightStopped();
 }
 
 void Turret::onDisable() {
-    Player::OnPlayerDeadCall.remove(this, &Turret::OnPlayerDead);
-    Player::OnPlayerSpawnCall.remove(this, &Turret::OnPlayerSpawn);
+    Player::OnPlayerDeadCall.remove(this, &Turret::FollowFightState);
+    Player::OnPlayerSpawnCall.remove(this, &Turret::FollowFightState);
+    PlayerBase::OnLevelFailedAction.remove(this, &Turret::FollowFightState);
+    PlayerBase::OnPlayerBaseRevive.remove(this, &Turret::FollowFightState);
     CombatEvents::OnEnemyDeath.remove(this, &Turret::EnemyDeathResponse);
     potentialTargets.clear();
     nearestTarget.reset();
@@ -113,6 +107,13 @@ void Turret::onDisable() {
 void Turret::StartAction() {
     suspended = false;
     if (isActive) OnActive();
+}
+
+void Turret::FollowFightState() {
+    // Read, not flipped per notice: a hero respawned beside a payload that
+    // is still down keeps the turrets stopped.
+    if (LevelLoss::IsFightStopped()) StopAction();
+    else if (suspended) StartAction();
 }
 
 std::int32_t Turret::LevelCount() const {

@@ -57,11 +57,7 @@ struct TurretDataLevelWise {
     }
 };
 
-// Whether the fight is stopped right now (the hero dead, the level being
-// lost): what a turret enabled mid-stop starts from.
-bool TurretFightStoppedNow();
-// Whether an object is still something to shoot at: shown, and alive when
-// it can take damage.
+// Whether an object is still something to shoot at (the shooters' one check).
 bool IsLiveTurretTarget(const engine::GameObject& target);
 
 class Turret : public engine::ComponentOf<Turret>, public PlacedTurret {
@@ -173,8 +169,8 @@ protected:
     void CrossFade(const char* state) const;
     void RecoilAndBack(const char* state);
     void ShowLevel(std::int32_t level, bool shown) const;
-    void OnPlayerDead() { StopAction(); }
-    void OnPlayerSpawn() { StartAction(); }
+    // The hero's death and respawn, the payload's failure and revive.
+    void FollowFightState();
 
 private:
     void BecomeActive();

@@ -12,10 +12,11 @@
 #include "game/core/links/tutorial_link.h"
 #include "game/services/audio_manager.h"
 #include "game/services/object_pool.h"
+#include "game/services/ui_manager.h"
 #include "game/screens/turret_unlock_popup.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 #include "game/world/turret_unlock_controller.h"
 #include "game/world/world_controller.h"
 
@@ -80,6 +81,19 @@ glm::vec4 TurretColour(TURRET_TYPE type) {
     }
 }
 
+void ShowTurretPicture(engine::Image& image, TURRET_TYPE type) {
+    // The UI manager's authored picture when it has one, else the kind's own look.
+    if (const UiManager* ui = UiManager::GetInstance()) {
+        const UiSprite sprite = ui->GetTurretSprite(type);
+        if (sprite.set) {
+            sprite.ApplyTo(image);
+            return;
+        }
+    }
+    image.icon = TurretIcon(type);
+    image.color = TurretColour(type);
+}
+
 std::string TurretTargetText(const TurretSpawnData& data) {
     if (data.targetEnemyTypes.size() == 2) return "All";
     if (!data.targetEnemyTypes.empty() && data.targetEnemyTypes.front() == EnemyActionArea::AIR) return "Air";
@@ -126,10 +140,7 @@ void TurretInfoCard::ReturnRows() {
 
 void TurretInfoCard::SetProperties(const TurretSpawnData& data, TurretUnlockController* /*controller*/,
                                    const std::string& name) {
-    if (engine::Image* image = turretImage.get()) {
-        image->icon = TurretIcon(data.turretType);
-        image->color = TurretColour(data.turretType);
-    }
+    if (engine::Image* image = turretImage.get()) ShowTurretPicture(*image, data.turretType);
     if (engine::Text* text = turretNameText.get()) text->text = name;
     ReturnRows();
     engine::GameObject* parent = statsParent.get();
@@ -190,10 +201,7 @@ void TurretUnlockCard::SetProperties(const TurretSpawnData& data, bool free, Tur
     if (TurretInfoCard* back = turretInfoCard.get(); back && back->IsShowing()) back->ResetCard();
     if (engine::Text* t = turretNameText.get()) t->text = data.GetTurretName();
     if (engine::Text* t = unlockAmountText.get()) t->text = isFree ? "Free" : KDRUtility::FormatNumber(unlockAmount);
-    if (engine::Image* image = turretImage.get()) {
-        image->icon = TurretIcon(data.turretType);
-        image->color = TurretColour(data.turretType);
-    }
+    if (engine::Image* image = turretImage.get()) ShowTurretPicture(*image, data.turretType);
     if (engine::Text* t = turretTargetText.get()) t->text = TurretTargetText(data);
 }
 

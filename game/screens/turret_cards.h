@@ -27,6 +27,7 @@ class TurretUnlockPopup;
 // The look of a kind on a card: its icon and colour.
 engine::Icon TurretIcon(TURRET_TYPE type);
 glm::vec4 TurretColour(TURRET_TYPE type);
+void ShowTurretPicture(engine::Image& image, TURRET_TYPE type);
 // "All" for a turret of both ground and air, else "Air" or "Ground".
 std::string TurretTargetText(const TurretSpawnData& data);
 

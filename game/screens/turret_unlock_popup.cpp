@@ -4,7 +4,6 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/render/palette.h"
-#include "engine/tween/time_scale_tween.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/core/game_palette.h"
 #include "game/services/audio_manager.h"
+#include "game/services/toast_message_manager.h"
 #include "game/world/world_controller.h"
 
 namespace {
@@ -65,7 +65,7 @@ void TurretUnlockPopup::describeFields(engine::ComponentFields<TurretUnlockPopup
 }
 
 void TurretUnlockPopup::visitHandles(engine::HandleVisitor& v) {
-    engine::visitAll(v, turretUnlockController, bg, darkBg, canvasGroup, toastText, refreshButton);
+    engine::visitAll(v, turretUnlockController, bg, darkBg, canvasGroup, refreshButton);
     engine::visitAll(v, turretUnlockCards);
 }
 
@@ -76,8 +76,12 @@ void TurretUnlockPopup::awake() {
 
 void TurretUnlockPopup::onDestroy() {
     engine().links().remove<TurretUnlockPopupLink>(*this);
-    if (isOpen) SetTimeScale(1.0f);
+    if (isOpen) OnUIDisabled();
 }
+
+void TurretUnlockPopup::OnUIEnabled() { OverlayStack::Open(*this, {kSlowTimeScale, kTimeScaleSeconds}); }
+
+void TurretUnlockPopup::OnUIDisabled() { OverlayStack::Close(*this, kTimeScaleSeconds); }
 
 void TurretUnlockPopup::Build() {
     engine::Engine& e = engine();
@@ -99,9 +103,6 @@ void TurretUnlockPopup::Build() {
     GameObject& bgObject = panel.gameObject();
     engine::addIconImage(bgObject, engine::Icon::None, kPanel, 48.0f).raycastTarget = true;
     label(e, bgObject, "Title", {0, kPanelHeight * 0.5f - 70}, {900, 90}, 58.0f, "Choose a Turret");
-    toastText = label(e, bgObject, "Toast", {0, kPanelHeight * 0.5f - 150}, {900, 70}, 40.0f);
-    toastText->color = engine::palette::kVermillion;
-    toastText->gameObject().setActive(false);
 
     // The stats row every back-side row is a copy of.
     GameObject& row = element(e, "StatsRow", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {290, 86}).gameObject();
@@ -176,13 +177,6 @@ void TurretUnlockPopup::Build() {
     dim.gameObject().setActive(false);
 }
 
-void TurretUnlockPopup::SetTimeScale(float scale) {
-    engine::TweenManager& tweens = engine::TweenSystem::of(engine());
-    // One writer at a time: a running slow-motion tween ends before the next.
-    tweens.kill(timeScaleTween_);
-    timeScaleTween_ = engine::tweenTimeScale(tweens, engine().time(), scale, kTimeScaleSeconds);
-}
-
 void TurretUnlockPopup::ShowTurretUnlockPopup(bool flag, TurretUnlockController* controller) {
     if (flag) SetTurretCards(controller);
     SetView(flag, 0.2f, 0.1f, 1.0f, false);
@@ -219,7 +213,7 @@ void TurretUnlockPopup::SetView(bool flag, float darkBgTransitionTime, float bgS
             if (TurretUnlockCard* c = card.get()) c->gameObject().parent()->transform().setLocalScale(glm::vec3(0.0f));
         isOpen = true;
         acceptsInput = true;
-        SetTimeScale(kSlowTimeScale);
+        OnUIEnabled();
         panel->gameObject().setActive(true);
         dim->gameObject().setActive(true);
         panel->anchoredPosition = {panel->anchoredPosition.x, -ySize};
@@ -251,7 +245,7 @@ void TurretUnlockPopup::SetView(bool flag, float darkBgTransitionTime, float bgS
     isOpen = false;
     stopRoutine(dealing_);
     canvasGroup->interactable = false;
-    SetTimeScale(1.0f);
+    OnUIDisabled();
     if (TurretUnlockController* pad = turretUnlockController.get()) pad->OfferClosed();
     engine::tweenAnchoredPosition(tweens, *panel, {0.0f, -ySize}, bgScaleTime)
         .setEase(engine::Ease::InQuint)
@@ -309,13 +303,6 @@ void TurretUnlockPopup::OnRefreshButtonPressed() {
 }
 
 void TurretUnlockPopup::ShowToast(const std::string& message) {
-    engine::Text* toast = toastText.get();
-    if (!toast) return;
-    toast->text = message;
-    toast->gameObject().setActive(true);
-    cancelInvoke("HideToast");
-    invoke("HideToast", kToastSeconds, [this] {
-        if (engine::Text* t = toastText.get()) t->gameObject().setActive(false);
-    }, engine::TimeKind::Real);
+    ToastMessageManager::Show(message, kToastSeconds);
     if (AudioManager* audio = AudioManager::GetInstance()) audio->CallPlaySFX(Sound::ErrorAlert);
 }

@@ -8,9 +8,10 @@
 //
 // Sound rules kept here:
 //  - taps stop the moment the close starts (a card cannot build twice);
-//  - its slow motion is written through the one time-scale writer, which
-//    ends a running time-scale tween before each new write (the opening and
-//    closing tweens never fight each other or another writer).
+//  - its slow motion is a hold on the overlay stack, which writes the clock
+//    through the one time-scale writer (a running time-scale tween ends
+//    before each new write, so the opening and closing slow-downs never
+//    fight each other or another popup's pause).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,10 +25,11 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/data/data_records.h"
+#include "game/core/overlay_stack.h"
 #include "game/screens/turret_cards.h"
 #include "game/world/turret_unlock_controller.h"
 
-class TurretUnlockPopup : public engine::ComponentOf<TurretUnlockPopup>, public TurretUnlockPopupLink {
+class TurretUnlockPopup : public engine::ComponentOf<TurretUnlockPopup>, public TurretUnlockPopupLink, public IOverlayUI {
 public:
     static constexpr float kSlowTimeScale = 0.1f;
     static constexpr float kTimeScaleSeconds = 0.3f;
@@ -42,7 +44,6 @@ public:
     engine::Handle<engine::RectTransform> bg;
     engine::Handle<engine::Image> darkBg;
     engine::Handle<engine::CanvasGroup> canvasGroup;
-    engine::Handle<engine::Text> toastText;
     engine::ObjectHandle refreshButton;
     bool isOpen = false;
     bool acceptsInput = false;
@@ -54,6 +55,12 @@ public:
     void awake() override;
     void onDestroy() override;
     void visitHandles(engine::HandleVisitor& v) override;
+
+    // IOverlayUI: on the overlay stack while shown, holding the clock at a
+    // tenth. The offer must be answered: back does not close it.
+    void OnUIEnabled() override;
+    void OnUIDisabled() override;
+    bool OnBackRequested() override { return false; }
 
     // TurretUnlockPopupLink (the HUD's entry point).
     void ShowTurretUnlockPopup(bool flag, TurretUnlockController* controller) override;
@@ -72,8 +79,6 @@ public:
 
 private:
     void Build();
-    void SetTimeScale(float scale);
     engine::Routine DealCards();
     engine::RoutineHandle dealing_;
-    engine::TweenHandle timeScaleTween_;
 };

@@ -6,7 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
-#include "game/world/kdr_utility.h"
+#include "game/core/kdr_utility.h"
 #include "game/world/turret_unlock_controller.h"
 #include "game/world/turret_upgrade_controller.h"
 
