@@ -1,3 +1,4 @@
+#include "game/core/links/powerup_links.h"
 #include "game/combat/movement_controller.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ void MovementController::awake() {
     if (!rb.get()) rb = getComponent<engine::Rigidbody>();
     if (!mover.get()) mover = getComponent<engine::CharacterMover>();
 }
+
+// Frenzy speeds the hero up while it runs (the power-ups' frenzy meter).
+void MovementController::onEnable() { PowerupEvents::FrenzyStatus.add(this, &MovementController::ToogleFrenzy); }
+void MovementController::onDisable() { PowerupEvents::FrenzyStatus.remove(this, &MovementController::ToogleFrenzy); }
 
 void MovementController::SetBodyVelocity(glm::vec3 velocity) {
     bodyVelocity = velocity;

@@ -50,6 +50,8 @@ public:
     glm::vec3 bodyVelocity{0.0f};
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;

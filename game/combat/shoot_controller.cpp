@@ -1,3 +1,4 @@
+#include "game/core/links/powerup_links.h"
 #include "game/combat/shoot_controller.h"
 
 #include <algorithm>
@@ -56,12 +57,17 @@ void ShootController::awake() {
 void ShootController::onEnable() {
     CombatEvents::OnEnemyDeath.add(this, &ShootController::EnemyDeathResponse);
     CombatEvents::OnEnemyBaseDestroyed.add(this, &ShootController::EnemyBase_OnEnemyBaseDestroyed);
+    // Frenzy fires faster and harder while it runs.
+    PowerupEvents::FrenzyStatus.add(this, &ShootController::OnFrenzyStatus);
 }
 
 void ShootController::onDisable() {
     CombatEvents::OnEnemyDeath.remove(this, &ShootController::EnemyDeathResponse);
     CombatEvents::OnEnemyBaseDestroyed.remove(this, &ShootController::EnemyBase_OnEnemyBaseDestroyed);
+    PowerupEvents::FrenzyStatus.remove(this, &ShootController::OnFrenzyStatus);
 }
+
+void ShootController::OnFrenzyStatus(bool status) { isFrenzy = status; }
 
 float ShootController::Range() const { return _shooterData ? _shooterData->GetRange(LiveProgress::Get()) : 0.0f; }
 

@@ -62,6 +62,7 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void OnFrenzyStatus(bool status);
     void update() override;
     void visitHandles(engine::HandleVisitor& v) override;
 
