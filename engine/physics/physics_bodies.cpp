@@ -172,7 +172,10 @@ void PhysicsWorld::landBodies() {
         const float footBefore = b.stepStart.y + b.footOffset;
         const float footAfter = s.pose.position.y + b.footOffset;
         std::optional<float> floor;
-        if (groundHeight_ && *groundHeight_ <= footBefore + 1e-4f) floor = *groundHeight_;
+        // Nothing belongs under the level floor: a body that starts the step
+        // below it (a collider switched on while half in the ground) is lifted
+        // onto it too.
+        if (groundHeight_) floor = *groundHeight_;
         const glm::vec3 origin(s.pose.position.x, footBefore + kAbove, s.pose.position.z);
         const float reach = origin.y - footAfter;
         const Aabb column{{origin.x - 1e-3f, footAfter, origin.z - 1e-3f}, {origin.x + 1e-3f, origin.y, origin.z + 1e-3f}};

@@ -6,9 +6,9 @@
 // touch and report it.
 //
 // Solid ground: a body that moves down in a step comes to rest (its downward
-// speed cleared) where the lowest point of its solid colliders meets the top of a
-// static solid (not a trigger, riding on no body) or the world's ground
-// plane, when it was above that surface at the start of the step.
+// speed cleared) where the lowest point of its solid colliders meets the top
+// of a static solid (not a trigger, riding on no body) it was above at the
+// start of the step, or the world's ground plane, which nothing sinks below.
 //
 // Contact rules, per pair of colliders that are both enabled and whose objects
 // are active:
