@@ -43,6 +43,12 @@
 #include "game/services/flying_object.h"
 #include "game/services/flyobject_manager.h"
 #include "game/services/popup_base.h"
+#include "game/screens/chest_screens.h"
+#include "game/screens/free_rewards_panel.h"
+#include "game/screens/notification_banner.h"
+#include "game/screens/player_upgrade_popup.h"
+#include "game/screens/skill_tree_screen.h"
+#include "game/screens/weapon_popup.h"
 #include "game/services/toast_message_manager.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
@@ -199,4 +205,14 @@ void registerGameComponentTypes() {
     registry.add<TurretStats>("TurretStats");
     // ui
     registry.add<HeroHud>("HeroHud");
+    // The meta-game screens.
+    registry.add<WeaponPopup>("WeaponPopup");
+    registry.add<RankupPopup>("RankupPopup");
+    registry.add<PlayerUpgradePopup>("PlayerUpgradePopup");
+    registry.add<SkillTreeScreen>("SkillTreeScreen");
+    registry.add<ChestSlotsPanel>("ChestSlotsPanel");
+    registry.add<ChestInfoPopup>("ChestInfoPopup");
+    registry.add<ChestRewardPopup>("ChestRewardPopup");
+    registry.add<FreeRewardsPanel>("FreeRewardsPanel");
+    registry.add<NotificationBanner>("NotificationBanner");
 }

@@ -1,0 +1,97 @@
+#pragma once
+// The weapon screen: the six weapons as cards, the selected weapon's rank,
+// name and three attribute bars, and the equip, upgrade and rank-up buttons.
+// It is the WEAPON view of the main menu and, with isGameScenePopup, a popup
+// of the world scene opened from the victory popup that stops the game
+// clock while open. The rules are WeaponShop's; this only shows and forwards.
+// Built in code under its own rectangle when it is created.
+#include <cstdint>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/handle.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "game/core/data/data_records.h"
+#include "game/core/overlay_stack.h"
+#include "game/screens/meta_widgets.h"
+#include "game/services/popup_base.h"
+
+class WeaponPopup;
+
+// The rank-up popup over the weapon screen: present and next maximum level,
+// damage, range and fire rate, and the fragment price.
+class RankupPopup : public engine::ComponentOf<RankupPopup, PopupBase> {
+public:
+    static void describeFields(engine::ComponentFields<RankupPopup>& f) { describePopupFields(f); }
+    void awake() override;
+
+    void EnableView(const ShooterData& data, WeaponPopup& parentRef);
+    void RankupButtonPressed();
+    void CloseButtonPressed();
+
+    // Shown texts (tests read them).
+    std::vector<engine::Handle<engine::Text>> currentValues, nextValues;
+    engine::Handle<engine::Text> rankUpCostText, titleText;
+
+private:
+    const ShooterData* data_ = nullptr;
+    engine::Handle<WeaponPopup> owner_;
+};
+
+struct WeaponCardView {
+    std::int32_t weaponId = 0;
+    engine::Handle<engine::Image> cardBg;
+    engine::Handle<engine::Text> nameText, levelText, unlockLvlText, rankText;
+};
+
+class WeaponPopup : public engine::ComponentOf<WeaponPopup>, public IOverlayUI {
+public:
+    // Authored.
+    bool isGameScenePopup = true;
+    float maxDamage = 40.0F, maxFirerate = 15.0F, maxDistance = 15.0F;
+    static void describeFields(engine::ComponentFields<WeaponPopup>& f) {
+        f.field("isGameScenePopup", &WeaponPopup::isGameScenePopup)
+            .field("maxDamage", &WeaponPopup::maxDamage)
+            .field("maxFirerate", &WeaponPopup::maxFirerate)
+            .field("maxDistance", &WeaponPopup::maxDistance);
+    }
+
+    static inline engine::Event<> OnWeaponPopupOpened;
+
+    void awake() override;
+    void onDestroy() override;
+
+    void SetView(bool flag);
+    bool IsShown() const { return shown_; }
+    void UpdateWeaponCards();
+    std::int32_t GetSelectedWeaponID() const { return selectedWeaponId; }
+
+    // Presses, as the buttons call them.
+    void WeaponSelectButtonPressed(std::int32_t weaponId);
+    void EquipButtonPressed();
+    void UpgradeButtonPressed();
+    void RankupButtonPressed();
+    void OnBackButtonPressed();
+    void OnWeaponRankup() { UpdateWeaponCards(); }
+
+    void OnUIEnabled() override;
+    void OnUIDisabled() override;
+    bool OnBackRequested() override;
+
+    std::int32_t selectedWeaponId = 1;
+    std::int32_t currentSelectedWeapon = 1;
+    std::vector<WeaponCardView> cards;
+    engine::Handle<engine::Text> weaponNameText, weaponRankText, upgradeCostText, maxText, radiationTokenCount;
+    engine::Handle<engine::Text> fireValue, damageValue, distanceValue;
+    engine::Handle<engine::Image> fireBar, damageBar, distanceBar, weaponPicture;
+    engine::ObjectHandle equipButton, equippedMarker, upgradeButton, rankupButton, lockedMarker;
+    engine::Handle<RankupPopup> rankupPopup;
+    engine::Handle<engine::CanvasGroup> canvasGroup;
+
+private:
+    const ShooterData* Selected() const;
+    void Build();
+    bool shown_ = false;
+};
