@@ -51,7 +51,7 @@ void ChestRewardPopup::awake() {
             Box(e, std::string("Reward") + rewardNames[i], panel, {0.5F, 1}, {0, -560.0F - 130.0F * i}, {700, 110})
                 .gameObject();
         Panel(card, meta_ui::kCard, 20);
-        Label(e, card, "Text", {0.5F, 0.5F}, {0, 0}, {660, 100}, "", 44);
+        rewardTexts[static_cast<std::size_t>(i)] = Label(e, card, "Text", {0.5F, 0.5F}, {0, 0}, {660, 100}, "", 44);
         card.setActive(false);
         rewardCards[static_cast<std::size_t>(i)] = card;
     }
@@ -102,7 +102,7 @@ void ChestRewardPopup::OnContinuePressed() {
                 chestImg->icon = engine::Icon::Star;
                 for (auto& card : rewardCards) card->setActive(false);
                 engine::GameObject& card = *rewardCards[static_cast<std::size_t>(currentRewardPointer)].get();
-                card.getComponentInChildren<engine::Text>()->text =
+                rewardTexts[static_cast<std::size_t>(currentRewardPointer)]->text =
                     std::string(rewardNames[currentRewardPointer]) + "  +" +
                     std::to_string(amountAt(reward_, currentRewardPointer));
                 card.setActive(true);
@@ -118,8 +118,7 @@ void ChestRewardPopup::OnContinuePressed() {
             for (int i = 0; i < 3; ++i) {
                 const std::int32_t amount = amountAt(reward_, i);
                 engine::GameObject& card = *rewardCards[static_cast<std::size_t>(i)].get();
-                card.getComponentInChildren<engine::Text>()->text =
-                    "+" + std::to_string(amount) + " " + rewardKinds[i];
+                rewardTexts[static_cast<std::size_t>(i)]->text = "+" + std::to_string(amount) + " " + rewardKinds[i];
                 card.setActive(amount > 0);
             }
             meta_feedback::Sfx(Sound::FlyObjectDrop);

@@ -39,6 +39,7 @@ public:
     ChestPopupState currentState = ChestPopupState::ChestClosed;
     std::int32_t currentRewardPointer = 0;
     std::array<engine::ObjectHandle, 3> rewardCards;
+    std::array<engine::Handle<engine::Text>, 3> rewardTexts;
     engine::Handle<engine::Text> titleText, tapText;
     engine::Handle<engine::Image> chestImg;
 
