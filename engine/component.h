@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <functional>
+#include <type_traits>
 
 #include "engine/delayed_calls.h"
 #include "engine/handle.h"
@@ -64,6 +65,13 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(Collider&) {}
+
+    // The per-frame hooks the class overrides (ComponentOf works them out):
+    // the engine walks a component only in the passes it takes part in, so
+    // the many that have none (renderers, colliders, holders of data) cost
+    // nothing per frame.
+    enum FrameHook : unsigned { kFixedUpdateHook = 1u, kUpdateHook = 2u, kLateUpdateHook = 4u };
+    virtual unsigned frameHooks() const { return kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
 
     bool enabled() const { return enabled_; }
     // Runs onEnable/onDisable synchronously when the object is active.
@@ -138,6 +146,14 @@ public:
         return copy;
     }
     const FieldList* fieldList() const override { return declaredFields<T>(); }
+    // A hook is overridden when the class that declares the one T inherits
+    // is not Component itself.
+    unsigned frameHooks() const override {
+        using Hook = void (Component::*)();
+        return (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0u : Component::kFixedUpdateHook) |
+               (std::is_same_v<decltype(&T::update), Hook> ? 0u : Component::kUpdateHook) |
+               (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0u : Component::kLateUpdateHook);
+    }
 };
 
 }  // namespace engine

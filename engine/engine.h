@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cached_cast.h"
 #include "engine/delayed_calls.h"
 #include "engine/frame_system.h"
 #include "engine/game_object.h"
@@ -85,7 +86,7 @@ public:
             if (!o || o->isTemplate() || !o->activeInHierarchy() || o->destroyed_) continue;
             for (const auto& c : o->components()) {
                 if (!c->enabled() || c->destroyed_) continue;
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = cachedCast<T>(c.get())) return t;
             }
         }
         return nullptr;
@@ -123,7 +124,7 @@ public:
     }
     template <class T> T* findSystem() const {
         for (const auto& s : systems_) {
-            if (T* t = dynamic_cast<T*>(s.get())) return t;
+            if (T* t = cachedCast<T>(s.get())) return t;
         }
         return nullptr;
     }
@@ -173,7 +174,7 @@ private:
     void reclaim();
     void joinNewComponents();
     void unloadSceneObjects();
-    template <class Hook> void forEachUpdatable(Hook hook);
+    template <class Hook> void forEachUpdatable(const std::vector<ComponentId>& list, Hook hook);
     template <class Hook> void forEachSystem(Hook hook);
 
     struct ObjectSlot {
@@ -208,7 +209,11 @@ private:
     std::vector<ComponentSlot> components_;
     std::vector<std::uint32_t> freeComponents_;
 
-    std::vector<ComponentId> updateList_;   // joined components, join order
+    // Joined components, in join order, one list per per-frame hook: only
+    // those whose class overrides the hook (Component::frameHooks).
+    std::vector<ComponentId> fixedUpdateList_;
+    std::vector<ComponentId> updateList_;
+    std::vector<ComponentId> lateUpdateList_;
     std::vector<ComponentId> joining_;      // added this frame, join at its end
     std::vector<StartEntry> startQueue_;
     std::vector<StartEntry> startScratch_;
@@ -229,12 +234,12 @@ private:
     bool shuttingDown_ = false;
 };
 
-template <class Hook> void Engine::forEachUpdatable(Hook hook) {
+template <class Hook> void Engine::forEachUpdatable(const std::vector<ComponentId>& list, Hook hook) {
     // Components that join during this pass wait for the end of the frame;
     // the list itself only grows there, so indices stay valid.
-    const std::size_t count = updateList_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = component(updateList_[i]);
+        Component* c = component(list[i]);
         if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         hook(*c);
     }

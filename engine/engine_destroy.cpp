@@ -135,6 +135,9 @@ void Engine::reclaim() {
     // Routine frames first: their locals may still refer to the components
     // about to be freed.
     routines_.collect();
+    // A frame that freed nothing leaves the lists as they are (walking them
+    // would cost in proportion to the whole scene, every frame).
+    if (ownersWithDeadComponents_.empty() && graveyard_.empty()) return;
     for (ObjectId id : ownersWithDeadComponents_) {
         if (GameObject* o = object(id)) {
             for (auto& c : o->components_) {
@@ -147,7 +150,8 @@ void Engine::reclaim() {
     componentGraveyard_.clear();
     graveyard_.clear();
     std::erase_if(creationOrder_, [this](ObjectId id) { return object(id) == nullptr; });
-    std::erase_if(updateList_, [this](ComponentId id) { return component(id) == nullptr; });
+    for (auto* list : {&fixedUpdateList_, &updateList_, &lateUpdateList_})
+        std::erase_if(*list, [this](ComponentId id) { return component(id) == nullptr; });
     std::erase_if(joining_, [this](ComponentId id) { return component(id) == nullptr; });
 }
 

@@ -7,7 +7,12 @@ namespace engine {
 
 void Engine::joinNewComponents() {
     for (ComponentId id : joining_) {
-        if (component(id)) updateList_.push_back(id);
+        const Component* c = component(id);
+        if (!c) continue;
+        const unsigned hooks = c->frameHooks();
+        if (hooks & Component::kFixedUpdateHook) fixedUpdateList_.push_back(id);
+        if (hooks & Component::kUpdateHook) updateList_.push_back(id);
+        if (hooks & Component::kLateUpdateHook) lateUpdateList_.push_back(id);
     }
     joining_.clear();
 }
@@ -29,13 +34,13 @@ void Engine::step() {
     const float fixedDt = time_.fixedDeltaTime();
     for (int i = 0; i < steps; ++i) {
         time_.enterFixedStep();
-        forEachUpdatable([](Component& c) { c.fixedUpdate(); });
+        forEachUpdatable(fixedUpdateList_, [](Component& c) { c.fixedUpdate(); });
         forEachSystem([fixedDt](FrameSystem& s) { s.fixedStep(fixedDt); });
         routines_.resumeAfterPhysicsStep();
         time_.leaveFixedStep();
     }
 
-    forEachUpdatable([](Component& c) { c.update(); });
+    forEachUpdatable(updateList_, [](Component& c) { c.update(); });
     routines_.resumeFrame();
     delayedCalls_.runDue();
 
@@ -43,7 +48,7 @@ void Engine::step() {
     const float udt = time_.unscaledDeltaTime();
     forEachSystem([dt, udt](FrameSystem& s) { s.afterUpdate(dt, udt); });
     forEachSystem([dt, udt](FrameSystem& s) { s.tweenStep(dt, udt); });
-    forEachUpdatable([](Component& c) { c.lateUpdate(); });
+    forEachUpdatable(lateUpdateList_, [](Component& c) { c.lateUpdate(); });
     forEachSystem([dt, udt](FrameSystem& s) { s.lateUpdate(dt, udt); });
     forEachSystem([](FrameSystem& s) { s.render(); });
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cached_cast.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/object_id.h"
@@ -74,14 +75,14 @@ public:
     template <class T> T* getComponent() const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = cachedCast<T>(c.get())) return t;
         }
         return nullptr;
     }
     template <class T> void getComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = cachedCast<T>(c.get())) out.push_back(t);
         }
     }
     // Self first, then depth first in sibling order.
