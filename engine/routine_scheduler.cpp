@@ -37,11 +37,27 @@ RoutineHandle RoutineScheduler::allocate(Routine::Frame frame, ComponentRef owne
     e.ownerObject = ownerObject;
     e.parent = {};
     e.taskStatus.reset();
+    e.liveChildren = 0;
+    e.awaited = false;
+    countLive(e, +1);
     frame.promise().scheduler = this;
     frame.promise().entry = index;
     frame.promise().wait = {};
     order_.push_back(index);
     return handleOf(index);
+}
+
+void RoutineScheduler::countLive(const Entry& e, int delta) {
+    auto add = [delta](std::vector<std::uint32_t>& counts, std::uint32_t index) {
+        if (index >= counts.size()) counts.resize(index + 1, 0);
+        counts[index] = static_cast<std::uint32_t>(static_cast<int>(counts[index]) + delta);
+    };
+    if (e.kind == Kind::Routine && e.ownerObject) add(liveOnObject_, e.ownerObject.index);
+    if (e.owner.id) add(liveOfOwner_, e.owner.id.index);
+}
+
+bool RoutineScheduler::mayOwn(const std::vector<std::uint32_t>& counts, std::uint32_t index) {
+    return index < counts.size() && counts[index] != 0;
 }
 
 RoutineHandle RoutineScheduler::start(Routine body, ComponentRef owner, Kind kind, ObjectId ownerObject) {
@@ -81,6 +97,7 @@ std::size_t RoutineScheduler::runningCount() const {
 
 void RoutineScheduler::recordWait(Routine::promise_type& p) {
     Routine::Wait& w = p.wait;
+    if (w.kind == Routine::WaitKind::Routine && w.target.index < entries_.size()) entries_[w.target.index].awaited = true;
     w.sinceFrame = frame_;
     w.sincePhysicsStep = physicsStep_;
     if (w.kind == Routine::WaitKind::Seconds) w.until += scaledNow_;
@@ -98,6 +115,8 @@ bool RoutineScheduler::startChild(Routine::promise_type& parent, Routine::Frame 
     Kind kind = pe.kind;
     RoutineHandle ch = allocate(child, owner, kind, ownerObject);
     entries_[ch.index].parent = parentHandle;
+    entries_[ch.index].awaited = true;
+    ++entries_[parentIndex].liveChildren;
     // The parent must not be woken by the child ending inside this call.
     entries_[parentIndex].frame.promise().wait = {};
     resume(ch.index);
@@ -117,7 +136,7 @@ void RoutineScheduler::resume(std::uint32_t index) {
     Entry& e = entries_[index];
     e.executing = false;
     if (e.state == State::Suspended && e.frame.done()) markEnded(index, State::Finished);
-    if (e.state != State::Finished) return;
+    if (e.state != State::Finished || !e.awaited) return;
     // Wake the routines that wait on this one, in start order.
     RoutineHandle self = handleOf(index);
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -133,10 +152,14 @@ void RoutineScheduler::markEnded(std::uint32_t index, State state) {
     Entry& e = entries_[index];
     if (e.state != State::Suspended) return;
     e.state = state;
+    countLive(e, -1);
+    if (e.parent.index < entries_.size() && entries_[e.parent.index].generation == e.parent.generation &&
+        entries_[e.parent.index].liveChildren > 0)
+        --entries_[e.parent.index].liveChildren;
     if (e.taskStatus && *e.taskStatus == TaskHandle::Status::Running) {
         *e.taskStatus = state == State::Finished ? TaskHandle::Status::Completed : TaskHandle::Status::Cancelled;
     }
-    if (state != State::Stopped) return;
+    if (state != State::Stopped || entries_[index].liveChildren == 0) return;
     // Children awaited by value go with their parent.
     RoutineHandle self = handleOf(index);
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -150,6 +173,7 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopAllOf(const ComponentRef& owner) {
+    if (!owner.id || !mayOwn(liveOfOwner_, owner.id.index)) return;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Entry& e = entries_[order_[i]];
         if (e.kind == Kind::Routine && e.owner.id && e.owner == owner) markEnded(order_[i], State::Stopped);
@@ -157,6 +181,7 @@ void RoutineScheduler::stopAllOf(const ComponentRef& owner) {
 }
 
 void RoutineScheduler::stopAllOnObject(ObjectId object) {
+    if (!object || !mayOwn(liveOnObject_, object.index)) return;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Entry& e = entries_[order_[i]];
         if (e.kind == Kind::Routine && e.ownerObject && e.ownerObject == object) markEnded(order_[i], State::Stopped);
@@ -164,6 +189,7 @@ void RoutineScheduler::stopAllOnObject(ObjectId object) {
 }
 
 void RoutineScheduler::dropOwner(const ComponentRef& owner) {
+    if (!owner.id || !mayOwn(liveOfOwner_, owner.id.index)) return;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         Entry& e = entries_[order_[i]];
         if (e.owner.id && e.owner == owner) markEnded(order_[i], State::Stopped);

@@ -62,6 +62,10 @@ private:
         ObjectId ownerObject;
         RoutineHandle parent;  // set for children awaited by value
         std::shared_ptr<TaskHandle::Status> taskStatus;
+        // Suspended children awaited by value, and whether any routine has
+        // waited on this one: an entry with neither ends without a scan.
+        std::uint32_t liveChildren = 0;
+        bool awaited = false;
     };
 
     RoutineHandle allocate(Routine::Frame frame, ComponentRef owner, Kind kind, ObjectId ownerObject);
@@ -82,6 +86,13 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_;  // live entries in start order
+    // Suspended entries by the index of their owning object (routines only)
+    // and of their owning component: deactivating or destroying something
+    // that owns none (most objects) skips the walk over every routine.
+    std::vector<std::uint32_t> liveOnObject_;
+    std::vector<std::uint32_t> liveOfOwner_;
+    void countLive(const Entry& e, int delta);
+    static bool mayOwn(const std::vector<std::uint32_t>& counts, std::uint32_t index);
     double scaledNow_ = 0.0;
     double realNow_ = 0.0;
     std::int64_t frame_ = 0;
