@@ -42,6 +42,13 @@ PhysicsWorld::CellRange PhysicsWorld::cellsOf(const Aabb& b) const {
     return r;
 }
 
+PhysicsWorld::CellRange PhysicsWorld::registrationOf(const ColliderSlot& c, const Aabb& bounds) const {
+    CellRange r = cellsOf(bounds);
+    r.layer = c.layer;
+    r.staticSolid = !c.isTrigger && c.body.isNone();
+    return r;
+}
+
 // Multiply-shift hashing: the top bits of the mixed product spread
 // neighbouring cells evenly over the table.
 std::uint32_t PhysicsWorld::bucketOf(int x, int z) const {
@@ -56,8 +63,9 @@ void PhysicsWorld::gridInsert(std::uint32_t slot, const CellRange& cells) {
         hugeSlots_.push_back(slot);
         return;
     }
+    const GridEntry entry{slot, layerBit(cells.layer), cells.staticSolid};
     for (int x = cells.x0; x <= cells.x1; ++x)
-        for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z)].push_back(slot);
+        for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z)].push_back(entry);
     gridEntries_ += static_cast<std::size_t>(cells.x1 - cells.x0 + 1) * static_cast<std::size_t>(cells.z1 - cells.z0 + 1);
     if (gridEntries_ > 2 * buckets_.size()) gridRebuild(buckets_.size() * 2);
 }
@@ -73,7 +81,7 @@ void PhysicsWorld::gridRemove(std::uint32_t slot) {
     for (int x = cells.x0; x <= cells.x1; ++x)
         for (int z = cells.z0; z <= cells.z1; ++z) {
             auto& bucket = buckets_[bucketOf(x, z)];
-            auto it = std::find(bucket.begin(), bucket.end(), slot);
+            auto it = std::find_if(bucket.begin(), bucket.end(), [slot](const GridEntry& e) { return e.slot == slot; });
             if (it == bucket.end()) continue;
             *it = bucket.back();
             bucket.pop_back();
@@ -93,8 +101,9 @@ void PhysicsWorld::gridRebuild(std::size_t bucketCount) {
     for (std::uint32_t slot = 0; slot < slotCells_.size(); ++slot) {
         const CellRange& cells = slotCells_[slot];
         if (!cells.registered || cells.huge) continue;
+        const GridEntry entry{slot, layerBit(cells.layer), cells.staticSolid};
         for (int x = cells.x0; x <= cells.x1; ++x)
-            for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z)].push_back(slot);
+            for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z)].push_back(entry);
         gridEntries_ += static_cast<std::size_t>(cells.x1 - cells.x0 + 1) * static_cast<std::size_t>(cells.z1 - cells.z0 + 1);
     }
 }
@@ -103,7 +112,7 @@ void PhysicsWorld::gridUpdate() {
     slotCells_.resize(colliders_.size());
     for (const std::uint32_t slot : dirty_) {
         const HotSlot& h = hot_[slot];
-        const CellRange wanted = h.takesPart ? cellsOf(h.bounds) : CellRange{};
+        const CellRange wanted = h.takesPart ? registrationOf(colliders_[slot], h.bounds) : CellRange{};
         if (wanted == slotCells_[slot]) continue;
         gridRemove(slot);
         if (wanted.registered) gridInsert(slot, wanted);

@@ -26,7 +26,9 @@ void PhysicsWorld::staticSolidsNear(const Aabb& box, LayerMask mask, std::vector
     } else {
         for (int x = range.x0; x <= range.x1; ++x)
             for (int z = range.z0; z <= range.z1; ++z)
-                for (const std::uint32_t slot : buckets_[bucketOf(x, z)]) {
+                for (const GridEntry& e : buckets_[bucketOf(x, z)]) {
+                    if (!e.staticSolid || !(e.layerBit & mask)) continue;
+                    const std::uint32_t slot = e.slot;
                     const CellRange& cells = slotCells_[slot];
                     // Counted only in the first cell both cover (a bucket may
                     // also hold other cells that hash alike).

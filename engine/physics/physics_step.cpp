@@ -104,9 +104,12 @@ void PhysicsWorld::findContacts() {
                 if (hot_[k].takesPart) consider(k);
             continue;
         }
+        const LayerMask meets = layers_.meetMask(colliders_[c].layer);
         for (int x = rc.x0; x <= rc.x1; ++x)
             for (int z = rc.z0; z <= rc.z1; ++z)
-                for (const std::uint32_t k : buckets_[bucketOf(x, z)]) {
+                for (const GridEntry& e : buckets_[bucketOf(x, z)]) {
+                    if (!(e.layerBit & meets)) continue;
+                    const std::uint32_t k = e.slot;
                     const CellRange& rk = slotCells_[k];
                     // Only in the first cell both cover (which also drops the
                     // other cells that share this bucket).

@@ -235,13 +235,24 @@ private:
     // the cost follows the number of changes, not the size of the world.
     // Colliders spanning too many cells sit in a side list and are tested
     // against every changed collider instead.
+    // Each grid entry carries its collider's layer and whether it is a
+    // static solid, so the loops over a crowded cell (a thousand units about
+    // the hero) skip what cannot meet without touching the collider's slot.
     struct CellRange {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // empty by default
         bool huge = false;
         bool registered = false;
+        int layer = 0;
+        bool staticSolid = false;
         bool operator==(const CellRange&) const = default;
     };
+    struct GridEntry {
+        std::uint32_t slot = 0;
+        LayerMask layerBit = 0;
+        bool staticSolid = false;
+    };
     CellRange cellsOf(const Aabb& bounds) const;
+    CellRange registrationOf(const ColliderSlot& c, const Aabb& bounds) const;
     std::uint32_t bucketOf(int x, int z) const;
     void gridInsert(std::uint32_t slot, const CellRange& cells);
     void gridRemove(std::uint32_t slot);
@@ -260,7 +271,7 @@ private:
     std::size_t attachedColliders_ = 0;  // colliders riding on a body
     std::vector<std::uint32_t> changed_;  // slots that take part and changed, in slot order
     std::vector<CellRange> slotCells_;    // by slot: where the grid holds it
-    std::vector<std::vector<std::uint32_t>> buckets_;
+    std::vector<std::vector<GridEntry>> buckets_;
     std::vector<std::uint32_t> hugeSlots_;
     std::size_t gridEntries_ = 0;
     int bucketShift_ = 64;  // 64 - log2(bucket count)
