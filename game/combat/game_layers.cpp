@@ -13,6 +13,7 @@ void Define() {
     engine::Layers::define(kProjectile);
     engine::Layers::define(kEnemyBase);
     engine::Layers::define(kPayloadRange);
+    engine::Layers::define(kItem);
 }
 
 void Apply(engine::PhysicsSystem& physics) {
@@ -23,11 +24,14 @@ void Apply(engine::PhysicsSystem& physics) {
     const int enemy = engine::Layers::nameToLayer(kEnemy);
     const int base = engine::Layers::nameToLayer(kEnemyBase);
     const int payloadRange = engine::Layers::nameToLayer(kPayloadRange);
+    const int item = engine::Layers::nameToLayer(kItem);
     for (int layer = 0; layer < engine::Layers::kMaxLayers; ++layer) {
         physics.setLayersMeet(range, layer, layer == enemy || layer == base);
         physics.setLayersMeet(payloadRange, layer, layer == enemy);
         if (layer == player || layer == shot || layer == range) physics.setLayersMeet(shot, layer, false);
+        physics.setLayersMeet(item, layer, layer == player);
     }
+    physics.setLayersMeet(enemy, enemy, false);
 }
 
 }  // namespace game_layers
