@@ -1,0 +1,61 @@
+// The heaviest fight the game should carry: world 1 with 1,000 units
+// walking and attacking, 20 enemy bases spawning, the hero firing and 500
+// shots in flight (bench/support/heavy_fight.h builds it from the game's
+// scene, templates and components). Each iteration is one simulated frame;
+// reported: the median frame, allocations per frame once the pools are warm
+// (counted by the replaced operator new) and what the fight held. One core:
+//   taskset -c 2 build/release/bench/bench_heavy_fight
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "bench/support/allocation_counter.h"
+#include "bench/support/heavy_fight.h"
+
+namespace {
+
+// Past the items' 20 s lifetime, so every pool has its size
+// (PS_HEAVY_FIGHT_WARM_FRAMES overrides it, for profiling).
+int warmFrames() {
+    const char* v = std::getenv("PS_HEAVY_FIGHT_WARM_FRAMES");
+    return v ? std::atoi(v) : 60 * 40;
+}
+
+void BM_HeavyFight(benchmark::State& state) {
+    const auto saves = std::filesystem::temp_directory_path() / "bench-heavy-fight-saves";
+    bench_support::HeavyFight fight(bench_support::HeavyFightSize{}, saves);
+    for (int i = 0, n = warmFrames(); i < n; ++i) fight.step();
+    std::vector<double> frameMs;
+    frameMs.reserve(100000);
+    std::size_t allocations = 0;
+    double units = 0.0, shots = 0.0;
+    const std::int64_t killsBefore = fight.kills();
+    const std::int32_t heroShotsBefore = fight.heroShots();
+    for (auto _ : state) {
+        const std::size_t a0 = bench_support::allocations();
+        const auto t0 = std::chrono::steady_clock::now();
+        fight.step();
+        const auto t1 = std::chrono::steady_clock::now();
+        allocations += bench_support::allocations() - a0;
+        frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        units += fight.units();
+        shots += fight.shotsInFlight();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["medianMs"] = frameMs[frameMs.size() / 2];
+    state.counters["p95Ms"] = frameMs[frameMs.size() * 95 / 100];
+    state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
+    state.counters["units"] = units / n;
+    state.counters["shots"] = shots / n;
+    state.counters["bases"] = fight.bases();
+    state.counters["killsPerS"] = static_cast<double>(fight.kills() - killsBefore) / (n / 60.0);
+    state.counters["heroShotsPerS"] = static_cast<double>(fight.heroShots() - heroShotsBefore) / (n / 60.0);
+}
+BENCHMARK(BM_HeavyFight)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
