@@ -1,7 +1,7 @@
 // Poison from a thrower's template, flown by the physics step: what a bomb
 // costs each target it lands on (the hero, the hero behind its force field,
-// the payload), that drops hurt nothing, and that every bomb, drop and
-// splash goes back to the pool.
+// the payload from its template), that drops hurt nothing, and that every
+// bomb, drop and splash goes back to the pool.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@
 #include "engine/physics/collider.h"
 #include "game/combat/combat_pool.h"
 #include "game/combat/hero_test_support.h"
-#include "game/core/links/hero_links.h"
+#include "engine/template_library.h"
 #include "game/enemies/base_enemy.h"
 #include "game/enemies/poison.h"
 #include "game/services/object_pool.h"
@@ -18,25 +18,6 @@
 namespace {
 
 using herotest::HeroTest;
-
-// The payload as a bomb meets it: a solid body with the damage path.
-class TestPayload : public engine::ComponentOf<TestPayload>, public PlayerBaseLink, public IDamageable {
-public:
-    float health = 500.0f;
-    void ResetPlayerBase(float) override {}
-    void MoveToSplineValue(float) override {}
-    void Revive() override {}
-    float CurrentHealth() const override { return health; }
-    float MaxHealth() const override { return 500.0f; }
-    TakeDamageEvent& OnTakeDamage() override { return onTake; }
-    DeathEvent& OnDeath() override { return onDeath; }
-    bool TakeDamage(float damage) override {
-        health -= ClampedDamage(damage, health);
-        return health > 0.0f;
-    }
-    TakeDamageEvent onTake;
-    DeathEvent onDeath;
-};
 
 class PoisonTest : public HeroTest {
 protected:
@@ -77,10 +58,11 @@ TEST_F(PoisonTest, WhatABombCostsTheTargetItLandsOn) {
         SCOPED_TRACE(c.what);
         spawnHero({0.0f, 0.0f, 0.0f});
         shooter()->Deactivate();
-        engine::GameObject& payloadObject = eng->createObject("Payload");
-        payloadObject.transform().setPosition({20.0f, 0.0f, 0.0f});
-        payloadObject.addComponent<engine::BoxCollider>(glm::vec3(2.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-        TestPayload& payload = payloadObject.addComponent<TestPayload>();
+        // The payload from its own template: its hull is what a bomb meets.
+        engine::GameObject& payloadObject =
+            eng->instantiate(engine::templates().templateObject("Payload"), {20.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+        IDamageable* payload = payloadObject.getComponent<IDamageable>();
+        ASSERT_NE(payload, nullptr);
         BaseEnemy& unit = thrower(c.atPayload ? glm::vec3(20.0f, 0.0f, 8.0f) : glm::vec3(0.0f, 0.0f, 8.0f), c.bombs);
         runSeconds(1.2f);  // dissolved in
         if (c.forceField) {
@@ -90,13 +72,14 @@ TEST_F(PoisonTest, WhatABombCostsTheTargetItLandsOn) {
         }
         const float field = player()->CurrentForceFieldTime();
         const float heroHealth = health()->CurrentHealth();
+        const float payloadHealth = payload->CurrentHealth();
         unit.ShootPoison(c.atPayload ? payloadObject : *hero);
         runSeconds(0.3f);
         EXPECT_EQ(live<PoisonProjectile>(), c.bombs) << "taken from the pool and flying";
         EXPECT_EQ(live<PoisonDropObject>(), 4) << "the drops follow one by one";
         runSeconds(1.0f);  // landed
         EXPECT_FLOAT_EQ(heroHealth - health()->CurrentHealth(), c.heroLoss);
-        EXPECT_FLOAT_EQ(500.0f - payload.health, c.payloadLoss);
+        EXPECT_FLOAT_EQ(payloadHealth - payload->CurrentHealth(), c.payloadLoss);
         if (c.forceField) {
             // 1.3 s of the field's own running down, and 3 s for the bomb.
             EXPECT_LT(player()->CurrentForceFieldTime(), field - 1.3f - 1.0f) << "time, not health";
