@@ -63,6 +63,7 @@
 #include "game/screens/turret_cards.h"
 #include "game/screens/turret_unlock_popup.h"
 #include "game/ui/hero_hud.h"
+#include "game/ui/top_hud.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building_area.h"
@@ -215,4 +216,6 @@ void registerGameComponentTypes() {
     registry.add<ChestRewardPopup>("ChestRewardPopup");
     registry.add<FreeRewardsPanel>("FreeRewardsPanel");
     registry.add<NotificationBanner>("NotificationBanner");
+    registry.add<TopHud>("TopHud");
+    registry.add<AreaProgressIcon>("AreaProgressIcon");
 }

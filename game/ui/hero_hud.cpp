@@ -39,14 +39,6 @@ engine::Text& text(GameObject& o, float size, engine::HorizontalAlign align) {
     return t;
 }
 
-// A counter pill: an icon and a number.
-engine::Text& counter(engine::Engine& engine, GameObject& root, const char* name, float y, engine::Icon icon, vec4 colour) {
-    GameObject& pill = element(engine, name, root, {1, 1}, {1, 1}, {-30, y}, {264, 87}).gameObject();
-    engine::addIconImage(pill, engine::Icon::None, engine::palette::kPanel, 43.0f);
-    engine::addIconImage(element(engine, "Icon", pill, {0, 0.5f}, {0, 0.5f}, {13, 0}, {60, 60}).gameObject(), icon, colour);
-    auto& box = element(engine, "Count", pill, {0, 0.5f}, {0, 0.5f}, {90, 0}, {150, 80});
-    return text(box.gameObject(), 45.0f, engine::HorizontalAlign::Right);
-}
 }  // namespace
 
 void HeroHud::awake() {
@@ -58,11 +50,8 @@ void HeroHud::awake() {
     canvas.screenFit = engine::ScreenFit::MatchWidthOrHeight;
     canvas.matchWidthOrHeight = 0.5f;
 
-    coinText = counter(e, root, "Coins", -39, game_palette::kCoinIcon, game_palette::kCoin);
-    tokenText = counter(e, root, "Tokens", -141, engine::Icon::Circle, engine::palette::kBluishGreen);
-
-    // The force-field timer, top centre, shown while the field is up.
-    GameObject& timer = element(e, "ForceFieldTimer", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {520, 70}).gameObject();
+    // The force-field timer, top centre under the zone strip, shown while the field is up.
+    GameObject& timer = element(e, "ForceFieldTimer", root, {0.5f, 1}, {0.5f, 1}, {0, -300}, {520, 70}).gameObject();
     engine::addIconImage(timer, engine::Icon::None, engine::palette::kPanel, 35.0f);
     auto& fill = engine::addIconImage(element(e, "Fill", timer, {0, 0.5f}, {0, 0.5f}, {10, 0}, {500, 50}).gameObject(), engine::Icon::None,
                        engine::palette::kSkyBlue, 25.0f);
@@ -92,10 +81,6 @@ void HeroHud::awake() {
 void HeroHud::onDestroy() { engine().links().remove<ForceFieldTimerLink>(*this); }
 
 void HeroHud::update() {
-    if (IGameManager* gm = GameManagerLink::Get()) {
-        if (engine::Text* t = coinText.get()) t->text = KDRUtility::FormatNumber(gm->GetCoinAmount());
-        if (engine::Text* t = tokenText.get()) t->text = KDRUtility::FormatNumber(gm->GetRadiationTokenAmount());
-    }
     if (engine::Image* fill = timerFill.get()) {
         penaltyFlash = std::max(0.0f, penaltyFlash - engine().time().deltaTime());
         fill->color = penaltyFlash > 0.0f ? engine::palette::kVermillion : engine::palette::kSkyBlue;

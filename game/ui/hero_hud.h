@@ -1,9 +1,9 @@
 #pragma once
 // The hero's part of the world HUD, built in code when the component is
 // created: the on-screen joystick (a press anywhere in the lower left grabs
-// it; keys and gamepads feed the same stick), the coin and token counters,
-// and the force-field timer bar that counts the personal field down and
-// flashes on a penalty.
+// it; keys and gamepads feed the same stick) and the force-field timer bar
+// that counts the personal field down and flashes on a penalty. The coin
+// and token counters are the top bar's (game/ui/top_hud.h).
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/joystick_component.h"
@@ -20,8 +20,6 @@ public:
     engine::ObjectHandle timerRoot;
     engine::Handle<engine::Image> timerFill;
     engine::Handle<engine::Text> timerText;
-    engine::Handle<engine::Text> coinText;
-    engine::Handle<engine::Text> tokenText;
     float timerMax = 1.0f;
     float timerValue = 0.0f;
     float penaltyFlash = 0.0f;
@@ -30,7 +28,7 @@ public:
     void onDestroy() override;
     void update() override;
     void visitHandles(engine::HandleVisitor& v) override {
-        engine::visitAll(v, joystick, timerRoot, timerFill, timerText, coinText, tokenText);
+        engine::visitAll(v, joystick, timerRoot, timerFill, timerText);
     }
 
     void SetForceFieldTimerMaxValue(float seconds) override;
