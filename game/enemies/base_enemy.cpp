@@ -52,12 +52,17 @@ EnemyActionArea BaseEnemy::GetEnemyActionArea() const {
     return d ? d->enemyActionArea : EnemyActionArea::GROUND;
 }
 
-engine::Animator* BaseEnemy::GetAnimator() const { return gameObject().getComponent<engine::Animator>(); }
+engine::Animator* BaseEnemy::GetAnimator() const {
+    if (engine::Animator* a = animator_.get()) return a;
+    return gameObject().getComponent<engine::Animator>();
+}
 
 void BaseEnemy::awake() {
+    animator_ = {};  // a copy's own, never its original's
     if (!GetAnimator() && !controllerName.empty())
         if (auto controller = GameData::Controllers().find(controllerName))
             gameObject().addComponent<engine::Animator>(std::move(controller));
+    animator_ = engine::Handle<engine::Animator>(GetAnimator());
     engine::GameObject* body = model.get() ? model.get() : &gameObject();
     std::vector<engine::MeshRenderer*> found;
     body->getComponentsInChildren<engine::MeshRenderer>(found, true);
@@ -148,6 +153,7 @@ void BaseEnemy::Reset() {
     meleeLoop_.reset();
     dissolveRoutine_.reset();
     poisonRoutine_.reset();
+    enemyData_ = _enemyData.get();
     if (engine::GameObject* inner = innerObject.get()) {
         engine::tweens().killTarget(inner->id());
         inner->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
@@ -213,7 +219,7 @@ void BaseEnemy::update() {
         transform().setRotation(glm::slerp(transform().rotation(), goal, faceSeconds_ > 0.0f ? std::min(1.0f, dt / (faceSeconds_ + dt)) : 1.0f));
     }
     if (!shouldMove) return;
-    const EnemyData* d = _enemyData.get();
+    const EnemyData* d = GetEnemyData();
     if (!d) return;
     if (d->enemyType == EnemyType::Melee || d->enemyType == EnemyType::Ranged) {
         engine::GameObject* target = AttackTarget();

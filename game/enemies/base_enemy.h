@@ -116,7 +116,9 @@ public:
     bool IsDead() const { return isDead; }
     bool IsDying() const { return dying_; }
     bool IsBossEnemy() const { return isBossEnemy; }
-    const EnemyData* GetEnemyData() const { return _enemyData.get(); }
+    // The tuning record, as looked up at the last Reset (a look-up by id costs
+    // too much for every unit every frame).
+    const EnemyData* GetEnemyData() const { return enemyData_ ? enemyData_ : _enemyData.get(); }
     WaypointFollower* GetWaypointFollower() const { return gameObject().getComponent<WaypointFollower>(); }
     engine::Animator* GetAnimator() const;
     bool AttackRunning() const { return attackCoroutine.running(); }
@@ -162,6 +164,8 @@ private:
     // wave manager clearing its list in the same frame, a blast during the
     // dissolve) find the unit already dying and do nothing.
     bool dying_ = false;
+    const EnemyData* enemyData_ = nullptr;
+    engine::Handle<engine::Animator> animator_;
     float faceSeconds_ = 0.0f;  // the 0.5 s turn towards the target
     glm::vec3 faceAt_{0.0f};
 };
