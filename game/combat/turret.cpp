@@ -426,6 +426,9 @@ void Turret::UpgradeTurret() {
     TurretUpgradeController* pad = turretUpgradeController.get();
     if (!CanUpgradeFurther()) {
         if (pad) pad->TurnAreaOff();
+        // A window still up from the level before would show old numbers.
+        if (engine::GameObject* window = attributeWindow.get()) tweens.killTarget(window->id());
+        HideAttributeWindowNow();
         return;
     }
     SetAttributeWindow();
