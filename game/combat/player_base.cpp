@@ -21,6 +21,7 @@
 #include "game/core/combat_events.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
+#include "game/core/links/level_flow_link.h"
 #include "game/core/live_progress.h"
 #include "game/core/targeting.h"
 #include "game/world/area.h"
@@ -349,6 +350,7 @@ void PlayerBase::ShowCaution() {
     after(0.1f, [marker = engine::Handle<engine::WaypointIndicator>(i)] {
         if (engine::WaypointIndicator* m = marker.get(); m && m->isShown()) m->startPulse();
     });
+    if (LevelFlowLink* flow = engine::findLink<LevelFlowLink>()) flow->OnPlayerBaseAttack();
 }
 
 void PlayerBase::HideCaution() {
@@ -357,6 +359,7 @@ void PlayerBase::HideCaution() {
         i->stopPulse();
         i->hide();
     }
+    if (LevelFlowLink* flow = engine::findLink<LevelFlowLink>()) flow->OnPlayerBaseAttackEnd();
 }
 
 void PlayerBase::Flash(bool on) {

@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/core/combat_events.h"
+#include "game/core/links/level_flow_link.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
 #include "game/enemies/base_enemy.h"
@@ -145,6 +146,7 @@ engine::Routine EnemyBase::SpawnEnemies(const WaveData& data, float interval) {
             if (BaseEnemy* boss = Spawn(data.boss.front(), true)) {
                 bossInFocus = &boss->gameObject();
                 bossFocusHeld_ = true;
+                if (DangerPanelLink* panel = engine::findLink<DangerPanelLink>()) panel->SetView(true, "Boss Incoming");
                 if (CameraFollow* camera = CameraFollow::GetInstance()) {
                     camera->KillCameraShake();
                     camera->KillZoomEffectAndReset();

@@ -8,6 +8,7 @@
 #include "game/combat/level_loss.h"
 #include "game/combat/player_base.h"
 #include "game/core/combat_events.h"
+#include "game/core/links/level_flow_link.h"
 #include "hero_test_support.h"
 
 namespace herotest {
@@ -20,6 +21,18 @@ public:
     std::vector<glm::vec3> sentTo;
     bool TakesAttackPosition() const override { return takes; }
     void GoToAttackPosition(const glm::vec3& p) override { sentTo.push_back(p); }
+};
+
+// The scene's screen flow: counts the lost screens and payload warnings asked for.
+class TestLevelFlow : public engine::ComponentOf<TestLevelFlow>, public LevelFlowLink {
+public:
+    int lost = 0, attacked = 0, attackEnded = 0;
+    void awake() override { engine().links().add<LevelFlowLink>(*this); }
+    void onDestroy() override { engine().links().remove<LevelFlowLink>(*this); }
+    void OnLost() override { ++lost; }
+    void OnVictory() override {}
+    void OnPlayerBaseAttack() override { ++attacked; }
+    void OnPlayerBaseAttackEnd() override { ++attackEnded; }
 };
 
 class PayloadTest : public HeroTest {
@@ -145,6 +158,7 @@ TEST_F(PayloadTest, HealingStartsAfterAQuietSpellAndEveryHitRestartsTheWait) {
 }
 
 TEST_F(PayloadTest, AFallenPayloadHoldsFireReportsTheLossOnceAndComesBackWithItsOwnBar) {
+    TestLevelFlow& flow = eng->createObject("WorldUi").addComponent<TestLevelFlow>();
     spawnHero({20.0f, 0.0f, 0.0f});
     PlayerBase& p = spawnPayload();
     unitAt({5.0f, 0.0f, 0.0f});
@@ -165,6 +179,9 @@ TEST_F(PayloadTest, AFallenPayloadHoldsFireReportsTheLossOnceAndComesBackWithIts
     runSeconds(6.0f);  // the camera's 3 s focus, the dissolve, the lost screen
     EXPECT_EQ(p.shotsFired, shots) << "no fire while down";
     EXPECT_EQ(failed, 1);
+    EXPECT_EQ(flow.lost, 1) << "one lost screen for the two falls";
+    EXPECT_EQ(flow.attacked, 1);
+    EXPECT_EQ(flow.attackEnded, 1) << "the warning goes with the payload";
     EXPECT_FALSE(LevelLoss::Report()) << "this fall has been reported";
     EXPECT_EQ(p.uiHealthObject.get(), nullptr) << "its bar is put away";
     EXPECT_FALSE(p.healthBar->shown);
@@ -193,6 +210,7 @@ TEST_F(PayloadTest, AFallenPayloadHoldsFireReportsTheLossOnceAndComesBackWithIts
     EXPECT_FALSE(p.TakeDamage(1e6f));
     runSeconds(6.0f);
     EXPECT_EQ(failed, 2);
+    EXPECT_EQ(flow.lost, 2);
     EXPECT_TRUE(LevelLoss::IsReported());
 }
 
