@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/path_component.h"
+#include "engine/rotation.h"
 #include "game/combat/level_loss.h"
 #include "game/combat/player_base.h"
 #include "game/core/combat_events.h"
@@ -212,6 +214,41 @@ TEST_F(PayloadTest, AFallenPayloadHoldsFireReportsTheLossOnceAndComesBackWithIts
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(flow.lost, 2);
     EXPECT_TRUE(LevelLoss::IsReported());
+}
+
+// Sent on to the next stop: whole again, colliders off, guns level and
+// idle, smoke while it drives (once the camera is on it), and on arrival
+// the colliders back and the smoke off, at the stop's place on the track.
+TEST_F(PayloadTest, DrivingOnItIsWholeUntouchableAndSmokingUntilItArrives) {
+    engine::GameObject& trackObject = eng->createObject("Track");
+    engine::PathComponent& track = trackObject.addComponent<engine::PathComponent>(
+        std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 30}, {0, 0, 60}}, false);
+    PlayerBase& p = spawnPayload();
+    p.splineAnimate->track = &track;
+    unitAt({4.0f, 0.0f, 2.0f});
+    eng->step();
+    p.TakeDamage(120.0f);
+    ASSERT_NE(p.nearestTarget.get(), nullptr);
+    p.MoveToSplineValue(30.0f);  // half the track's 60 s
+    eng->step();
+    EXPECT_TRUE(p.isTravelling);
+    EXPECT_FLOAT_EQ(p.CurrentHealth(), p.MaxHealth());
+    EXPECT_FALSE(p.healthBar->shown);
+    EXPECT_EQ(p.nearestTarget.get(), nullptr);
+    for (const auto& c : p.pbColliders) EXPECT_FALSE(c->enabled());
+    for (const engine::ObjectHandle& g : p.guns)
+        EXPECT_LT(engine::angleBetween(g->transform().localRotation(), glm::quat(1, 0, 0, 0)), 1e-3f);
+    const int shots = p.shotsFired;
+    runSeconds(4.0f);
+    EXPECT_TRUE(p.IsDriving());
+    EXPECT_TRUE(p.smokeParticle->isPlaying());
+    EXPECT_EQ(p.shotsFired, shots) << "no fire on the road";
+    runSeconds(6.0f);
+    EXPECT_FALSE(p.IsDriving());
+    EXPECT_FALSE(p.isTravelling);
+    EXPECT_FALSE(p.smokeParticle->isPlaying());
+    for (const auto& c : p.pbColliders) EXPECT_TRUE(c->enabled());
+    EXPECT_NEAR(payloadObject->transform().position().z, 30.0f, 0.5f);
 }
 
 }  // namespace
