@@ -17,6 +17,7 @@
 
 #include "game/core/combat_events.h"
 #include "game/core/links/level_flow_link.h"
+#include "game/core/links/tutorial_link.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
 #include "game/enemies/base_enemy.h"
@@ -123,6 +124,10 @@ engine::Routine EnemyBase::SpawnAllWavesRoutine(float reduceFactor) {
             delayInit = std::max(delayInit - reduceFactor, delayMin);
             co_await betweenWaves;
         }
+        // While the tutorial shows the enemy base, its waves run once.
+        if (const TutorialManagerLink* t = engine::findLink<TutorialManagerLink>();
+            t && !t->IsTutorialFinished() && t->GetCurrentTutorialId() == kEnemyBaseShowTutId)
+            break;
         if (!isWaveRunning) break;
         co_await repeatPause;
     }

@@ -42,6 +42,7 @@ public:
 
     static constexpr float kBossShowSeconds = 4.0f;
     static constexpr float kRepeatPause = 2.0f;
+    static constexpr std::int32_t kEnemyBaseShowTutId = 4;
 
     // Run time.
     std::vector<std::int32_t> remainingSpawns;

@@ -136,6 +136,29 @@ TEST_F(EnemyWaveTest, TheIntervalShrinksToTheFirstWavesMinimumAndStaysThere) {
     }
 }
 
+TEST_F(EnemyWaveTest, WhileTheTutorialShowsTheBaseItsWavesRunOnceElseTheyRepeat) {
+    herotest::TestTutorial& tutorial = eng->createObject("Tutorial").addComponent<herotest::TestTutorial>();
+    for (const bool showing : {true, false}) {
+        SCOPED_TRACE(showing ? "tutorial step 4" : "tutorial finished");
+        tutorial.step = 4;
+        tutorial.finished = !showing;
+        spawned.clear();
+        EnemyBase& base = makeBase({Wave({{"zombie-walker", 2}}, 2, false)}, 0.5f);
+        start(base);
+        runSeconds(12.0f);
+        if (showing) {
+            EXPECT_EQ(spawned.size(), 2u);
+            EXPECT_TRUE(base.isRepeating) << "the loop has ended";
+        } else {
+            EXPECT_GT(spawned.size(), 4u);
+        }
+        base.StopSpawning();
+        base.KillAll(false);
+        eng->destroy(base.gameObject());
+        runSeconds(2.0f);
+    }
+}
+
 TEST_F(EnemyWaveTest, ADestroyedBaseStopsSpawningReleasesItsBossAndPutsItsBarAway) {
     engine::GameObject& lens = eng->createObject("MainCamera");
     lens.addComponent<engine::CameraComponent>();
