@@ -4,91 +4,19 @@
 // enemy base shooting. The building file and the report say so, and a new
 // run finds the generator still open. Waiting on the attack pad brings the
 // zone's units, and the hero's fire kills them.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
-#include "app/input_script.h"
-#include "app/quit_signal.h"
-#include "app/run_loop.h"
-#include "engine/data_folder.h"
-#include "engine/input_state.h"
-#include "engine/static_reset.h"
-#include "game/core/save/save_load_manager.h"
+#include "scripted_run_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using scripted_run::Stop;
+using scripted_run::writeRoute;
 
 constexpr int kGeneratorId = 101;
-constexpr float kHeroSpeed = 3.0f;  // a new hero's speed
 
-struct Stop {
-    float x, z;        // where to walk (world units)
-    float waitSeconds; // how long to stand there
-};
-
-// The stick that walks along (dx, dz) in the world: the hero turns the
-// stick 45 degrees about the vertical, so the script turns it back.
-std::vector<float> stickFor(float dx, float dz) {
-    const float l = std::hypot(dx, dz);
-    const float c = std::cos(glm::radians(45.0f)), s = std::sin(glm::radians(45.0f));
-    return {(dx * c - dz * s) / l, (dx * s + dz * c) / l};
-}
-
-// A script walking from `from` through the stops; returns the last frame.
-std::int64_t writeRoute(const fs::path& file, glm::vec2 from, const std::vector<Stop>& stops) {
-    std::ofstream out(file);
-    std::int64_t frame = 10;
-    for (const Stop& stop : stops) {
-        const float dx = stop.x - from.x, dz = stop.z - from.y;
-        out << nlohmann::json{{"frame", frame}, {"axes", stickFor(dx, dz)}}.dump() << '\n';
-        frame += std::lround(std::hypot(dx, dz) / kHeroSpeed * 60.0f);
-        out << nlohmann::json{{"frame", frame}, {"axes", {0, 0}}}.dump() << '\n';
-        frame += std::lround(stop.waitSeconds * 60.0f);
-        from = {stop.x, stop.z};
-    }
-    return frame;
-}
-
-class HeroWalkTest : public ::testing::Test {
+class HeroWalkTest : public scripted_run::ScriptedRunTest {
 protected:
-    void SetUp() override {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "data");
-        engine::setDataFolderOverride(folder_ / "data");
-    }
-    void TearDown() override {
-        engine::clearDataFolderOverride();
-        SaveLoadManager::Reset();
-        engine::resetStatics();
-        clearQuitSignal();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    nlohmann::json run(std::int64_t frames, const std::optional<fs::path>& script) {
-        AppOptions o;
-        o.headless = true;
-        o.scene = 3;
-        o.frames = frames;
-        o.dataDir = (folder_ / "data").string();
-        o.report = (folder_ / "report.json").string();
-        if (script) o.inputFile = script->string();
-        EXPECT_EQ(runHeadless(o).exitCode, 0);
-        engine::resetStatics();
-        engine::setDataFolderOverride(folder_ / "data");
-        std::ifstream in(*o.report);
-        return nlohmann::json::parse(in);
-    }
-    const fs::path folder_ = fs::temp_directory_path() / ("ps-hero-walk-" + std::to_string(::getpid()));
+    HeroWalkTest() : ScriptedRunTest("hero-walk") {}
 };
 
 TEST_F(HeroWalkTest, ScriptedStickPaysTheGeneratorOpenAndARestartKeepsIt) {

@@ -4,91 +4,16 @@
 // zone's enemy base down while the base's units walk out to the payload,
 // which fires at them. The zone is won, the payload drives on to the won
 // zone's stop, and a new run finds the zone won and the payload there.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
-#include "app/quit_signal.h"
-#include "app/run_loop.h"
-#include "engine/data_folder.h"
-#include "engine/static_reset.h"
-#include "game/core/save/save_load_manager.h"
+#include "scripted_run_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using scripted_run::writeRoute;
 
-constexpr float kHeroSpeed = 3.0f;  // a new hero's speed
-
-struct Stop {
-    float x, z;
-    float waitSeconds;
-};
-
-// The stick that walks along (dx, dz): the hero turns the stick 45 degrees
-// about the vertical, so the script turns it back.
-std::vector<float> stickFor(float dx, float dz) {
-    const float l = std::hypot(dx, dz);
-    const float c = std::cos(glm::radians(45.0f)), s = std::sin(glm::radians(45.0f));
-    return {(dx * c - dz * s) / l, (dx * s + dz * c) / l};
-}
-
-std::int64_t writeRoute(const fs::path& file, glm::vec2 from, const std::vector<Stop>& stops) {
-    std::ofstream out(file);
-    std::int64_t frame = 10;
-    for (const Stop& stop : stops) {
-        const float dx = stop.x - from.x, dz = stop.z - from.y;
-        out << nlohmann::json{{"frame", frame}, {"axes", stickFor(dx, dz)}}.dump() << '\n';
-        frame += std::lround(std::hypot(dx, dz) / kHeroSpeed * 60.0f);
-        out << nlohmann::json{{"frame", frame}, {"axes", {0, 0}}}.dump() << '\n';
-        frame += std::lround(stop.waitSeconds * 60.0f);
-        from = {stop.x, stop.z};
-    }
-    return frame;
-}
-
-class World1FightTest : public ::testing::Test {
+class World1FightTest : public scripted_run::ScriptedRunTest {
 protected:
-    void SetUp() override {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "data");
-        engine::setDataFolderOverride(folder_ / "data");
-    }
-    void TearDown() override {
-        engine::clearDataFolderOverride();
-        SaveLoadManager::Reset();
-        engine::resetStatics();
-        clearQuitSignal();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    void freshSaves() {
-        fs::remove_all(folder_ / "data");
-        fs::create_directories(folder_ / "data");
-    }
-    nlohmann::json run(std::int64_t frames, const std::optional<fs::path>& script) {
-        AppOptions o;
-        o.headless = true;
-        o.scene = 3;
-        o.frames = frames;
-        o.dataDir = (folder_ / "data").string();
-        o.report = (folder_ / "report.json").string();
-        if (script) o.inputFile = script->string();
-        EXPECT_EQ(runHeadless(o).exitCode, 0);
-        engine::resetStatics();
-        engine::setDataFolderOverride(folder_ / "data");
-        std::ifstream in(*o.report);
-        return nlohmann::json::parse(in);
-    }
-    const fs::path folder_ = fs::temp_directory_path() / ("ps-world1-fight-" + std::to_string(::getpid()));
+    World1FightTest() : ScriptedRunTest("world1-fight") {}
 };
 
 TEST_F(World1FightTest, TheHeroWinsTheFirstZoneThePayloadDrivesOnAndARestartKeepsIt) {
