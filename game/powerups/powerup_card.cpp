@@ -84,6 +84,11 @@ void PowerupCard::onDestroy() {
     if (!readyPulse.isNone()) engine::tweens().kill(readyPulse);
 }
 
+// The HUD shown again (a popup closed): a ready card pulses again.
+void PowerupCard::onEnable() {
+    if (isPowerupReadyToUse) SetReady(true);
+}
+
 void PowerupCard::onDisable() {
     // The pulse is an endless tween: it must not run on while the card is away.
     if (!readyPulse.isNone()) engine::tweens().kill(readyPulse);
@@ -96,7 +101,6 @@ void PowerupCard::start() {
         refreshTime = RefreshTime();
         refreshTimeKnown_ = true;
     }
-    if (isPowerupReadyToUse) SetReady(true);  // shown again: the pulse resumes
 }
 
 void PowerupCard::BuildLook() {

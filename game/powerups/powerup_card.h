@@ -61,6 +61,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 

@@ -94,6 +94,11 @@ TEST_F(PowerUpsTest, OnlyAReadyCardLaunchesAndThenRechargesAgain) {
     runSeconds(40.1f);
     ASSERT_TRUE(artillery.isPowerupReadyToUse);
     EXPECT_TRUE(engine::tweens().isActive(artillery.readyPulse));  // the ready pulse beats
+    hud->setActive(false);  // a popup hides the HUD: the endless pulse stops with it
+    EXPECT_FALSE(engine::tweens().isActive(artillery.readyPulse));
+    EXPECT_EQ(artillery.icon.get()->transform().localScale(), glm::vec3(1.0f));
+    hud->setActive(true);
+    EXPECT_TRUE(engine::tweens().isActive(artillery.readyPulse));
     artillery.powerupUseButton.get()->onClick.invoke();
     artillery.powerupUseButton.get()->onClick.invoke();  // the second press finds it recharging
     EXPECT_EQ(controller->TimesUsed(kArtillery), 1);
