@@ -62,7 +62,7 @@ engine::Icon TurretIcon(TURRET_TYPE type) {
     case TURRET_TYPE::MISSILE: return engine::Icon::TriangleUp;
     case TURRET_TYPE::AIR_CANNON: return engine::Icon::Chevron;
     case TURRET_TYPE::INFERNO: return engine::Icon::Star;
-    case TURRET_TYPE::PLASMA: return engine::Icon::Diamond;
+    case TURRET_TYPE::PLASMA: return engine::Icon::Bolt;
     case TURRET_TYPE::MORTAR: return engine::Icon::RingedDisc;
     default: return engine::Icon::None;
     }

@@ -18,6 +18,7 @@
 #include "engine/static_reset.h"
 #include "game/combat/camera_follow.h"
 #include "game/combat/combat_pool.h"
+#include "game/combat/turret.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
 #include "game/enemies/base_enemy.h"
@@ -37,7 +38,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--won-zones N] [--hero-on-pad] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
@@ -77,6 +78,29 @@ glm::vec3 lineUpUnits(glm::vec3 centre) {
     return guardCount > 0 ? guards / static_cast<float>(guardCount) : centre;
 }
 
+// One turret of every kind at `level` in a row behind the camera's point,
+// landed and active: with the unit line-up before them they fire.
+void lineUpTurrets(glm::vec3 centre, int level) {
+    const GameDatabase* db = GameData::Get();
+    if (!db) return;
+    const auto& kinds = db->turrets().all();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        engine::GameObject* o = combat_pool::Take(kinds[i].turretPrefab);
+        Turret* turret = o ? o->getComponent<Turret>() : nullptr;
+        if (!turret) {
+            std::fprintf(stderr, "no turret template %s\n", kinds[i].turretPrefab.c_str());
+            continue;
+        }
+        const float x = (static_cast<float>(i) - (static_cast<float>(kinds.size()) - 1.0f) * 0.5f) * 4.2f;
+        o->transform().setPositionAndRotation(centre + glm::vec3(x, 0.0f, 6.0f), glm::quat(1, 0, 0, 0));
+        TurretUnlockAreaData pad;
+        pad.id = 100 + static_cast<std::int32_t>(i);
+        turret->SetSpawnData(kinds[i], 0, pad);
+        o->setActive(true);
+        turret->RestoreAtLevel(level, 0);
+    }
+}
+
 }  // namespace
 
 // Every unit of the line-up that throws poison throws it at a spot before the line.
@@ -104,6 +128,7 @@ int main(int argc, char** argv) {
     bool units = false;       // one of each unit kind stands before the camera
     bool poison = false;      // with --units: the poison throwers throw before the line, once they stand
     bool heroNear = false;    // with --units: the hero stands before the guards (they notice it, it fires)
+    int turretLevel = 0;      // one turret of each kind at this level stands behind the units
     int wonZones = -1;        // as a save that has won this many zones
     bool heroOnPad = false;   // the hero waits on the next attack pad: the fight starts as in play
     std::string out;
@@ -118,6 +143,10 @@ int main(int argc, char** argv) {
         else if (arg == "--units") units = true;
         else if (arg == "--poison") poison = true;
         else if (arg == "--hero-near") heroNear = true;
+        else if (arg == "--turrets" && hasValue) {
+            turretLevel = std::atoi(argv[++i]);
+            if (turretLevel < 1) return usage();
+        }
         else if (arg == "--hero-on-pad") heroOnPad = true;
         else if (arg == "--won-zones" && hasValue) wonZones = std::atoi(argv[++i]);
         else if (arg == "--distance" && hasValue) {
@@ -214,6 +243,7 @@ int main(int argc, char** argv) {
             camera->transform().setPosition(at + offset * distance);
             camera->stopCameraFollow = true;
             const glm::vec3 guards = units ? lineUpUnits(at) : at;
+            if (turretLevel > 0) lineUpTurrets(at, turretLevel);
             // Before the guards, towards the camera: they notice it.
             if (units && heroNear)
                 if (Player* hero = engine.findFirstActive<Player>()) hero->transform().setPosition(guards + glm::vec3(0.0f, 0.0f, -3.0f));
