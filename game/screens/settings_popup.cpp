@@ -1,5 +1,8 @@
 #include "game/screens/settings_popup.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_tweens.h"
@@ -23,7 +26,10 @@ void SettingsPopup::describeFields(engine::ComponentFields<SettingsPopup>& f) {
         .field("musicButton", &SettingsPopup::musicButton)
         .field("hepticButton", &SettingsPopup::hepticButton)
         .field("closeButton", &SettingsPopup::closeButton)
-        .field("mainMenuButton", &SettingsPopup::mainMenuButton);
+        .field("mainMenuButton", &SettingsPopup::mainMenuButton)
+        .field("uiScaleDownButton", &SettingsPopup::uiScaleDownButton)
+        .field("uiScaleUpButton", &SettingsPopup::uiScaleUpButton)
+        .field("uiScaleText", &SettingsPopup::uiScaleText);
 }
 
 void SettingsPopup::awake() {
@@ -40,6 +46,8 @@ void SettingsPopup::awake() {
     bind(hepticButton, &SettingsPopup::HepticButtonPressed);
     bind(closeButton, &SettingsPopup::DisableView);
     bind(mainMenuButton, &SettingsPopup::MainmenuButtonPressed);
+    bind(uiScaleDownButton, &SettingsPopup::UiScaleDownPressed);
+    bind(uiScaleUpButton, &SettingsPopup::UiScaleUpPressed);
     SetCanvasGroup(false);
 }
 
@@ -49,6 +57,25 @@ void SettingsPopup::start() {
     showSwitch(soundImg.get(), soundSlider.get(), saved.isSfxOn, false);
     showSwitch(musicImg.get(), musicSlider.get(), saved.isBgmOn, false);
     showSwitch(hepticImg.get(), hepticSlider.get(), saved.isVibrationOn, false);
+    showUiScale();
+}
+
+void SettingsPopup::showUiScale() {
+    if (engine::Text* t = uiScaleText.get()) t->text = std::to_string(static_cast<int>(std::lround(UiManager::UiScale() * 100.0f))) + "%";
+}
+
+void SettingsPopup::UiScaleDownPressed() {
+    if (!AcceptsInput()) return;
+    AudioManager::CallPlaySFX(Sound::ButtonClick);
+    UiManager::SetUiScale(UiManager::UiScale() - kUiScaleStep);
+    showUiScale();
+}
+
+void SettingsPopup::UiScaleUpPressed() {
+    if (!AcceptsInput()) return;
+    AudioManager::CallPlaySFX(Sound::ButtonClick);
+    UiManager::SetUiScale(UiManager::UiScale() + kUiScaleStep);
+    showUiScale();
 }
 
 void SettingsPopup::showSwitch(engine::Image* icon, engine::Slider* knob, bool on, bool animate) {

@@ -19,6 +19,10 @@ public:
     engine::Handle<engine::Slider> soundSlider, musicSlider, hepticSlider;
     engine::Handle<engine::Image> soundImg, musicImg, hepticImg;
     engine::Handle<engine::Button> soundButton, musicButton, hepticButton, closeButton, mainMenuButton;
+    // The interface size: smaller, larger, and the size shown ("100%").
+    engine::Handle<engine::Button> uiScaleDownButton, uiScaleUpButton;
+    engine::Handle<engine::Text> uiScaleText;
+    static constexpr float kUiScaleStep = 0.05f;
     engine::Handle<AudioManager> audioManager;
     engine::Handle<VibrationManager> vibrationManager;
 
@@ -33,6 +37,8 @@ public:
     void HepticButtonPressed();
     void DisableView();
     void MainmenuButtonPressed();
+    void UiScaleDownPressed();
+    void UiScaleUpPressed();
 
     void UpdateSoundView(bool flag);
     void UpdateMusicView(bool flag);
@@ -43,4 +49,5 @@ public:
 private:
     void showSwitch(engine::Image* icon, engine::Slider* knob, bool on, bool animate);
     void close();
+    void showUiScale();
 };

@@ -1,6 +1,11 @@
 #include "game/services/ui_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/preferences.h"
 #include "engine/scene_links.h"
+#include "engine/ui/ui_screen.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "game/core/kdr_utility.h"
@@ -26,6 +31,18 @@ void UiManager::describeFields(engine::ComponentFields<UiManager>& f) {
 void UiManager::Init() {
     DontDestroySingletonBehaviour::Init();
     UiRefreshTarget::current = this;
+    // A damaged value (out of range, not a number) falls back to the default.
+    const float saved = engine::preferences().getFloat(kUiScalePreference, 1.0f);
+    engine::UiScreen::setUiScale(saved >= kMinUiScale && saved <= kMaxUiScale ? saved : 1.0f);
+}
+
+float UiManager::UiScale() { return engine::UiScreen::uiScale(); }
+
+void UiManager::SetUiScale(float scale) {
+    const float clamped = std::clamp(std::round(scale * 20.0f) / 20.0f, kMinUiScale, kMaxUiScale);
+    engine::UiScreen::setUiScale(clamped);
+    engine::preferences().setFloat(kUiScalePreference, clamped);
+    engine::preferences().flush();
 }
 
 void UiManager::onDestroy() {

@@ -99,6 +99,15 @@ public:
     UiSprite GetTurretSprite(TURRET_TYPE turretType) const;
     UiSprite GetPowerupSprite(POWERUP_TYPE powerupType) const;
 
+    // The interface size (a multiplier of every screen canvas, for small and
+    // large screens), kept in the preference store and applied at start.
+    static constexpr const char* kUiScalePreference = "uiScale";
+    static constexpr float kMinUiScale = 0.8f;
+    static constexpr float kMaxUiScale = 1.25f;
+    static float UiScale();
+    // Clamped to kMinUiScale ... kMaxUiScale, applied at once and saved.
+    static void SetUiScale(float scale);
+
     // Destroys every child of `parent` at once, last first.
     static void CleanChildren(engine::GameObject& parent);
     static std::string FormatNumber(std::int64_t num);

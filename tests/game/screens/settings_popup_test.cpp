@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/data_folder.h"
+#include "engine/preferences.h"
+#include "engine/ui/ui_screen.h"
 #include "engine/template_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -120,6 +122,34 @@ TEST_F(SettingsPopupTest, AClosingPopupTakesNoPresses) {
     popup->MusicButtonPressed();
     EXPECT_TRUE(gm->GetPreferenceData().isVibrationOn);
     EXPECT_TRUE(gm->GetPreferenceData().isBgmOn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsPopupTest, TheInterfaceSizeStepsWithinItsRangeAndIsKeptInThePreferences) {
+    open();
+    EXPECT_EQ(popup->uiScaleText->text, "100%");
+    popup->UiScaleUpPressed();
+    EXPECT_FLOAT_EQ(engine::UiScreen::uiScale(), 1.05f);
+    EXPECT_FLOAT_EQ(engine::preferences().getFloat(UiManager::kUiScalePreference), 1.05f);
+    EXPECT_EQ(popup->uiScaleText->text, "105%");
+    for (int i = 0; i < 10; ++i) popup->UiScaleUpPressed();
+    EXPECT_FLOAT_EQ(engine::UiScreen::uiScale(), UiManager::kMaxUiScale);
+    for (int i = 0; i < 20; ++i) popup->UiScaleDownPressed();
+    EXPECT_FLOAT_EQ(engine::UiScreen::uiScale(), UiManager::kMinUiScale);
+    EXPECT_EQ(popup->uiScaleText->text, "80%");
+    // The next start reads it back, and a damaged value means the default.
+    engine::UiScreen::setUiScale(1.0f);
+    engine::GameObject& again = eng->createObject("UiManagerAgain");
+    UiManager::instance = nullptr;
+    again.addComponent<UiManager>();
+    EXPECT_FLOAT_EQ(engine::UiScreen::uiScale(), UiManager::kMinUiScale);
+    engine::preferences().setFloat(UiManager::kUiScalePreference, 7.0f);
+    UiManager::instance = nullptr;
+    eng->createObject("UiManagerThird").addComponent<UiManager>();
+    EXPECT_FLOAT_EQ(engine::UiScreen::uiScale(), 1.0f);
 }
 
 }  // namespace
