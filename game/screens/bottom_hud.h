@@ -15,10 +15,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/core/enums.h"
+#include "game/core/in_game_notification.h"
 
 class MainmenuUiController;
 
-class BottomHudSection : public engine::ComponentOf<BottomHudSection> {
+class BottomHudSection : public engine::ComponentOf<BottomHudSection, InGameNotificationReceiver> {
 public:
     std::int32_t unlockLevel = 1;
     UI_VIEW sectionType = UI_VIEW::BATTLE;
@@ -42,7 +43,8 @@ public:
     UI_VIEW GetSectionType() const { return sectionType; }
     bool IsUnlocked() const;
     void UpdateLockView();
-    void OnNotificationUpdate(bool isAvaiable);
+    // The badge: the section's dot, while one of its triggerers is ready.
+    void OnNotificationUpdate(bool isAvaiable) override;
 };
 
 class BottomHudController : public engine::ComponentOf<BottomHudController> {

@@ -14,7 +14,9 @@
 #include "game/screens/chest_screens.h"
 #include "game/screens/meta_feedback.h"
 #include "game/screens/meta_widgets.h"
+#include "game/screens/main_menu_controller.h"
 #include "game/services/flyobject_manager.h"
+#include "game/services/ui_manager.h"
 
 namespace {
 using glm::vec4;
@@ -103,14 +105,22 @@ void FreeRewardsPanel::CollectButtonPressed(std::size_t index) {
     } else {
         if (FreeRewards::CollectCurrency(*gm, card.currencyType, card.rewardAmount) != PurchaseResult::Done) return;
         meta_feedback::Sfx(Sound::FreeStuffCollect);
-        // Already credited: the icons only show where it went.
-        if (FlyobjectManager* fly = FlyobjectManager::GetInstance()) {
-            auto* from = card.bg->gameObject().getComponent<engine::RectTransform>();
-            if (from != nullptr)
-                fly->CreateFlyObjects(card.currencyType == REWARD_TYPE::COIN ? FreeRewards::kCoinIcons
-                                                                             : FreeRewards::kFragmentIcons,
-                                      *from, *from, card.currencyType, {}, {});
+        // Already credited: the icons only show where it went (the coin
+        // counter, or the fragments' target of the main menu).
+        FlyobjectManager* fly = FlyobjectManager::GetInstance();
+        auto* from = card.bg->gameObject().getComponent<engine::RectTransform>();
+        engine::RectTransform* to = nullptr;
+        if (UiManager* ui = UiManager::GetInstance()) {
+            if (auto* menu = dynamic_cast<MainmenuUiController*>(ui->GetUiController())) {
+                to = card.currencyType == REWARD_TYPE::COIN              ? menu->coinTransform.get()
+                     : card.currencyType == REWARD_TYPE::PLAYER_FRAGMENT ? menu->PlayerFragmentTargetRect()
+                                                                         : menu->WeaponFragmentTargetRect();
+            }
         }
+        if (fly && from && to)
+            fly->CreateFlyObjects(card.currencyType == REWARD_TYPE::COIN ? FreeRewards::kCoinIcons
+                                                                         : FreeRewards::kFragmentIcons,
+                                  *from, *to, card.currencyType, {}, {});
     }
     update();
 }

@@ -26,8 +26,8 @@ void ShowRefusal(PurchaseResult result) {
 }
 
 bool TutorialRunning() {
-    const TutorialManagerLink* tutorial = engine::findLink<TutorialManagerLink>();
-    return tutorial != nullptr && !tutorial->IsTutorialFinished();
+    const MainMenuTutorialLink* tutorial = engine::findLink<MainMenuTutorialLink>();
+    return tutorial != nullptr && tutorial->IsMainMenuTutorialRunning();
 }
 
 }  // namespace meta_feedback

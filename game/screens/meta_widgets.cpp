@@ -9,7 +9,8 @@ namespace meta_ui {
 
 engine::RectTransform& Box(engine::Engine& e, const std::string& name, engine::GameObject& parent, glm::vec2 anchor,
                            glm::vec2 position, glm::vec2 size) {
-    return engine::createUiElement(e, name, parent, anchor, anchor, anchor, position, size);
+    // Centred on the point: positions name the element's middle.
+    return engine::createUiElement(e, name, parent, anchor, anchor, {0.5F, 0.5F}, position, size);
 }
 
 engine::RectTransform& Fill(engine::Engine& e, const std::string& name, engine::GameObject& parent, glm::vec4 insets) {

@@ -27,7 +27,7 @@ inline constexpr glm::vec4 kRefusal{1.0F, 0.0F, 0.0F, 1.0F};
 inline constexpr glm::vec4 kWhite{1.0F};
 inline constexpr glm::vec4 kDim{0.0F, 0.0F, 0.0F, 0.72F};
 
-// A child of `parent` placed at `anchor` (min = max), with its pivot there too.
+// A child of `parent` whose centre sits at `position` from `anchor` (min = max).
 engine::RectTransform& Box(engine::Engine& e, const std::string& name, engine::GameObject& parent, glm::vec2 anchor,
                            glm::vec2 position, glm::vec2 size);
 // A child stretched over the parent, inset by left, bottom, right, top.

@@ -8,6 +8,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/links/tutorial_link.h"
 #include "game/core/world_table.h"
+#include "game/screens/player_upgrade_popup.h"
+#include "game/screens/skill_tree_screen.h"
+#include "game/screens/weapon_popup.h"
 #include "game/services/audio_manager.h"
 #include "game/services/transition_manager.h"
 
@@ -19,8 +22,32 @@ void MiddleViews::start() {
 }
 
 void ShopView::OnViewUnSelected() { AnalyticsEventCall::MenuClose(PopUpMenuTypes::ShopMenu); }
-void PlayerView::OnViewUnSelected() { AnalyticsEventCall::MenuClose(PopUpMenuTypes::PlayerUpgradeMenu); }
-void WeaponView::OnViewUnSelected() { AnalyticsEventCall::MenuClose(PopUpMenuTypes::GunUpgradeMenu); }
+namespace {
+// The screen inside a view (none while the view holds no screen).
+template <class S> S* screenIn(engine::Component& view) { return view.gameObject().getComponentInChildren<S>(); }
+}  // namespace
+
+void PlayerView::OnViewSelected() {
+    if (auto* screen = screenIn<PlayerUpgradePopup>(*this)) screen->SetView(true);
+}
+void PlayerView::OnViewUnSelected() {
+    AnalyticsEventCall::MenuClose(PopUpMenuTypes::PlayerUpgradeMenu);
+    if (auto* screen = screenIn<PlayerUpgradePopup>(*this)) screen->SetView(false);
+}
+void WeaponView::OnViewSelected() {
+    if (auto* screen = screenIn<WeaponPopup>(*this)) screen->SetView(true);
+}
+void WeaponView::OnViewUnSelected() {
+    AnalyticsEventCall::MenuClose(PopUpMenuTypes::GunUpgradeMenu);
+    if (auto* screen = screenIn<WeaponPopup>(*this)) screen->SetView(false);
+}
+void SkillView::OnViewSelected() {
+    if (auto* screen = screenIn<SkillTreeScreen>(*this)) screen->SetView(true);
+}
+void SkillView::OnViewUnSelected() {
+    AnalyticsEventCall::MenuClose(PopUpMenuTypes::SkillPanel);
+    if (auto* screen = screenIn<SkillTreeScreen>(*this)) screen->SetView(false);
+}
 
 void MiddlePanelController::describeFields(engine::ComponentFields<MiddlePanelController>& f) {
     f.field("scrollRect", &MiddlePanelController::scrollRect)

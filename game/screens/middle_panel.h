@@ -41,9 +41,11 @@ public:
     static void describeFields(engine::ComponentFields<ShopView>& f) { describeViewFields(f); }
     void OnViewUnSelected() override;
 };
+// The views below show and hide the meta-game screen placed inside them.
 class PlayerView : public engine::ComponentOf<PlayerView, MiddleViews> {
 public:
     static void describeFields(engine::ComponentFields<PlayerView>& f) { describeViewFields(f); }
+    void OnViewSelected() override;
     void OnViewUnSelected() override;
 };
 class BattleView : public engine::ComponentOf<BattleView, MiddleViews> {
@@ -53,11 +55,14 @@ public:
 class WeaponView : public engine::ComponentOf<WeaponView, MiddleViews> {
 public:
     static void describeFields(engine::ComponentFields<WeaponView>& f) { describeViewFields(f); }
+    void OnViewSelected() override;
     void OnViewUnSelected() override;
 };
 class SkillView : public engine::ComponentOf<SkillView, MiddleViews> {
 public:
     static void describeFields(engine::ComponentFields<SkillView>& f) { describeViewFields(f); }
+    void OnViewSelected() override;
+    void OnViewUnSelected() override;
 };
 
 class MiddlePanelController : public engine::ComponentOf<MiddlePanelController> {

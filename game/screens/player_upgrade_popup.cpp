@@ -77,12 +77,8 @@ void PlayerUpgradePopup::awake() {
 void PlayerUpgradePopup::SetView(bool flag) {
     if (flag == shown_) return;
     shown_ = flag;
-    if (flag) {
-        AnalyticsEventCall::MenuOpen(PopUpMenuTypes::PlayerUpgradeMenu);
-        SetStatData();
-    } else {
-        AnalyticsEventCall::MenuClose(PopUpMenuTypes::PlayerUpgradeMenu);
-    }
+    // The PLAYER view reports its own opening and closing (one event each).
+    if (flag) SetStatData();
 }
 
 void PlayerUpgradePopup::SetStatData() {

@@ -134,7 +134,6 @@ void SkillTreeScreen::SetView(bool flag) {
         ScrollTo(SKILL_TREE_TYPE::POWERUP, 0);
     } else {
         upgradePanel->setActive(false);
-        AnalyticsEventCall::MenuClose(PopUpMenuTypes::SkillPanel);
     }
 }
 

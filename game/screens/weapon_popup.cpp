@@ -276,6 +276,7 @@ void WeaponPopup::UpdateWeaponCards() {
         card.rankText->color = rankColour(s.rank);
         card.unlockLvlText->text = s.unlocked ? "" : "Complete\n World " + std::to_string(w->_requiredLevel + 1);
         card.levelText->gameObject().setActive(s.unlocked);
+        card.rankText->gameObject().setActive(s.unlocked);
         const bool selected = card.weaponId == selectedWeaponId;
         card.cardBg->color = !s.unlocked ? meta_ui::kCardLocked
                              : s.equipped ? meta_ui::kCardEquipped
