@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -30,6 +31,7 @@ constexpr float kDeathDissolveDelay = 0.25f;
 constexpr float kExplosionDelay = 0.75f;
 constexpr float kFaceSeconds = 0.5f;
 constexpr float kPoisonCooldown = 4.0f;
+constexpr float kEnemyLayerDelay = 1.0f;
 constexpr float kAimSeconds = 0.25f;
 constexpr float kAimBackDelay = 0.2f;
 
@@ -84,7 +86,7 @@ void BaseEnemy::onEnable() {
     gameObject().setLayer("Default");
     // Units join the enemies' layer a second after they appear (a delayed
     // call: it comes even if the unit is hidden and shown again meanwhile).
-    invoke("UpdateLayerToEnemy", 1.0f, [this] { gameObject().setLayer("Enemy"); });
+    layerTimer_ = kEnemyLayerDelay;
     if (shouldThrowPoison) _canThrowPoisonAgain = true;
 }
 
@@ -135,23 +137,18 @@ void BaseEnemy::SetDissolve(float amount) {
     }
 }
 
-engine::Routine BaseEnemy::DissolveIn(float seconds) {
-    for (float t = 0.0f; t < seconds; t += engine().time().deltaTime()) {
-        SetDissolve(1.0f - engine::evaluateEase(engine::Ease::InQuint, t / seconds));
-        co_await engine::NextFrame{};
-    }
-    SetDissolve(0.0f);
-    if (engine::GameObject* s = blobShadow.get()) s->setActive(true);
-}
 
 void BaseEnemy::Reset() {
     stopAllRoutines();
     engine::tweens().killTarget(gameObject().id());
-    damageTintRoutine.reset();
+    flashLeft_ = 0.0f;
     attackCoroutine.reset();
-    deathRoutine.reset();
+    deathClock_ = -1.0f;
+    deathFrame_ = 0;
+    deathSequenceRun_ = false;
+    explosionShown_ = false;
+    dissolveInLeft_ = 0.0f;
     meleeLoop_.reset();
-    dissolveRoutine_.reset();
     poisonRoutine_.reset();
     enemyData_ = _enemyData.get();
     if (engine::GameObject* inner = innerObject.get()) {
@@ -194,12 +191,13 @@ void BaseEnemy::Setup(engine::GameObject* target) {
 void BaseEnemy::BeginDissolveIn() {
     if (engine::GameObject* s = blobShadow.get()) s->setActive(false);
     SetDissolve(1.0f);
-    stopRoutine(dissolveRoutine_);
-    dissolveRoutine_ = startRoutine(DissolveIn(kDissolveSeconds));
+    dissolveInLeft_ = kDissolveSeconds;
 }
 
 void BaseEnemy::update() {
     const float dt = engine().time().deltaTime();
+    TickTimers(dt);
+    if (dying_) return;
     if (doMoveTowardsTarget) {
         const glm::vec3 at = transform().position();
         const glm::vec3 to = targetPos - at;
@@ -406,8 +404,7 @@ bool BaseEnemy::TakeDamage(float damage) {
     const glm::vec3 above = transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     onTakeDamage_.raise(dealt, above);
     VfxFeedback(dealt, above);
-    stopRoutine(damageTintRoutine);
-    damageTintRoutine = startRoutine(DamageTint());
+    DamageTint();
     if (_currentHealth <= 0.0f) {
         _currentHealth = 0.0f;
         Death();
@@ -417,10 +414,17 @@ bool BaseEnemy::TakeDamage(float damage) {
     return true;
 }
 
-engine::Routine BaseEnemy::DamageTint() {
+// The hit flash is a timer the frame reads, not a routine: a routine per
+// hit would allocate its frame on every hit of a heavy fight.
+void BaseEnemy::DamageTint() {
     ShowMaterial(true);
-    co_await engine::WaitSeconds{flashTime};
-    ShowMaterial(false);
+    flashLeft_ = flashTime;
+}
+
+void BaseEnemy::TickFlash(float dt) {
+    if (flashLeft_ <= 0.0f) return;
+    flashLeft_ -= dt;
+    if (flashLeft_ <= 0.0f) ShowMaterial(false);
 }
 
 void BaseEnemy::ShowHealthBar(bool shown) {
@@ -439,18 +443,20 @@ void BaseEnemy::BeginDeath(bool withRewards) {
     dying_ = true;
     if (withRewards) DropRewards();
     ShowHealthBar(false);
-    deathRoutine = startRoutine(DeathRoutine(withRewards));
+    deathWithRewards_ = withRewards;
+    // The sequence runs in the next frame's update (see TickTimers).
+    deathFrame_ = engine().time().frameCount();
 }
 
-engine::Routine BaseEnemy::DeathRoutine(bool withRewards) {
-    co_await engine::NextFrame{};
+void BaseEnemy::RunDeathSequence() {
+    deathSequenceRun_ = true;
     engine::tweens().killTarget(gameObject().id());
     isDead = true;
     // Nothing attacks from its death sequence.
     stopRoutine(attackCoroutine);
     stopRoutine(meleeLoop_);
-    stopRoutine(dissolveRoutine_);
     stopRoutine(poisonRoutine_);
+    dissolveInLeft_ = 0.0f;
     OnEnemyDeath.raise(*this);
     CombatTally::EnemyDied(gameObject());
     shouldMove = false;
@@ -459,16 +465,51 @@ engine::Routine BaseEnemy::DeathRoutine(bool withRewards) {
     if (engine::Collider* c = gameObject().getComponent<engine::Collider>()) c->setEnabled(false);
     if (engine::Animator* a = GetAnimator()) a->crossFadeInFixedTime("Die", 0.1f);
     if (engine::GameObject* s = blobShadow.get()) s->setActive(false);
-    invoke("ShowExplosion", kExplosionDelay, [this] { ShowExplosion(); });
     ShowMaterial(false);
     gameObject().setLayer("Default");
-    if (withRewards) EnemyDeadCallback();
-    co_await engine::WaitSeconds{kDeathDissolveDelay};
-    for (float t = 0.0f; t < kDissolveSeconds; t += engine().time().deltaTime()) {
+    deathClock_ = 0.0f;
+    explosionShown_ = false;
+    if (deathWithRewards_) EnemyDeadCallback();
+}
+
+// The unit's timed looks and its death run on timers its frame advances, not
+// on routines and delayed calls: those allocate, and a heavy fight spawns and
+// kills many units a second.
+void BaseEnemy::TickTimers(float dt) {
+    TickFlash(dt);
+    if (layerTimer_ > 0.0f) {
+        layerTimer_ -= dt;
+        // Units join the enemies' layer a second after they appear.
+        if (layerTimer_ <= 0.0f && !dying_) gameObject().setLayer("Enemy");
+    }
+    if (dissolveInLeft_ > 0.0f) {
+        dissolveInLeft_ -= dt;
+        if (dissolveInLeft_ > 0.0f) {
+            SetDissolve(1.0f - engine::evaluateEase(engine::Ease::InQuint, 1.0f - dissolveInLeft_ / kDissolveSeconds));
+        } else {
+            SetDissolve(0.0f);
+            if (engine::GameObject* s = blobShadow.get()) s->setActive(true);
+        }
+    }
+    // (Not isDead: a guard sets that itself at its first Death call.)
+    if (dying_ && !deathSequenceRun_ && engine().time().frameCount() > deathFrame_) {
+        RunDeathSequence();
+        return;  // its first frame dead: the clock starts at 0
+    }
+    if (deathClock_ < 0.0f) return;
+    deathClock_ += dt;
+    if (!explosionShown_ && deathClock_ >= kExplosionDelay) {
+        explosionShown_ = true;
+        ShowExplosion();
+    }
+    const float t = deathClock_ - kDeathDissolveDelay;
+    if (t < 0.0f) return;
+    if (t < kDissolveSeconds) {
         SetDissolve(engine::evaluateEase(engine::Ease::InQuint, t / kDissolveSeconds));
-        co_await engine::NextFrame{};
+        return;
     }
     SetDissolve(1.0f);
+    deathClock_ = -1.0f;
     combat_pool::Pool().ReturnToPool(&gameObject(), 0.0f, [this] { Reset(); });
 }
 
@@ -502,9 +543,13 @@ void BaseEnemy::DropRewards() {
             jump.power = power;
             jump.jumps = 1;
             jump.duration = seconds;
-            engine::Handle<Item> dropped(item);
+            // An object handle is small and plain enough for the callback to
+            // keep inside itself (a drop is made for every reward item).
+            const engine::ObjectHandle dropped(o);
+            static_assert(std::is_trivially_copyable_v<engine::ObjectHandle> && sizeof(engine::ObjectHandle) <= 16);
             engine::jumpTo(engine::tweens(), o->transform(), jump).onComplete([dropped] {
-                if (Item* it = dropped.get()) it->OnItemDroppedByEnemy();
+                if (engine::GameObject* d = dropped.get())
+                    if (Item* it = d->getComponent<Item>()) it->OnItemDroppedByEnemy();
             });
         }
 }

@@ -132,9 +132,11 @@ protected:
     // Renderer material flips of the hit flash and the white body.
     void ShowMaterial(bool flash);
     void SetDissolve(float amount);
-    engine::Routine DissolveIn(float seconds);
     // Invisible now, visible in 1 s (in-quint); the shadow shows when done.
     void BeginDissolveIn();
+    // The hit flash, the dissolve in, the move to the enemies' layer and the
+    // death sequence, on timers; every kind's frame calls it first.
+    void TickTimers(float dt);
     void DamageHero(float amount) const;
     // Where a poison throw goes: the payload when it is this close, else the hero.
     engine::GameObject* PoisonTarget() const;
@@ -145,8 +147,9 @@ protected:
 
 private:
     void BeginDeath(bool withRewards);
-    engine::Routine DeathRoutine(bool withRewards);
-    engine::Routine DamageTint();
+    void RunDeathSequence();
+    void TickFlash(float dt);
+    void DamageTint();
     engine::Routine AttackCoroutine();
     engine::Routine MeleeLoop();
     engine::Routine ShootPoisonRoutine(glm::vec3 at);
@@ -159,11 +162,19 @@ private:
 
     TakeDamageEvent onTakeDamage_;
     DeathEvent onDeath_;
-    engine::RoutineHandle damageTintRoutine, attackCoroutine, deathRoutine, meleeLoop_, dissolveRoutine_, poisonRoutine_;
+    engine::RoutineHandle attackCoroutine, meleeLoop_, poisonRoutine_;
     // Set by the first Death call, cleared only by Reset: later calls (the
     // wave manager clearing its list in the same frame, a blast during the
     // dissolve) find the unit already dying and do nothing.
     bool dying_ = false;
+    float flashLeft_ = 0.0f;       // seconds of hit flash still to show
+    float dissolveInLeft_ = 0.0f;  // seconds of the dissolve in still to go
+    float layerTimer_ = 0.0f;      // seconds until the unit joins the enemies' layer
+    float deathClock_ = -1.0f;     // seconds into the death sequence; below 0: none
+    std::int64_t deathFrame_ = 0;  // the frame of the first Death call
+    bool deathWithRewards_ = true;
+    bool explosionShown_ = false;
+    bool deathSequenceRun_ = false;
     const EnemyData* enemyData_ = nullptr;
     engine::Handle<engine::Animator> animator_;
     float faceSeconds_ = 0.0f;  // the 0.5 s turn towards the target

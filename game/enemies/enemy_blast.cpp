@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_blast.h"
 
+#include "engine/engine.h"
 #include "game/combat/combat_pool.h"
 #include "game/enemies/base_enemy.h"
 
@@ -10,27 +11,21 @@ void EnemyBlast::describeFields(engine::ComponentFields<EnemyBlast>& f) {
 void EnemyBlast::onEnable() {
     if (engine::ParticleSystem* p = blastParticle.get()) p->play(false);
     if (engine::Collider* c = blastCollider.get()) c->setEnabled(true);
-    // Routines, not delayed calls: these stop when the blast goes back to
-    // the pool, so a reused copy is never switched off by its last life.
-    closing_ = {};
-    life_ = startRoutine(ReturnAfter(kLifeSeconds));
+    age_ = 0.0f;
+    closingAt_ = -1.0f;
 }
 
 void EnemyBlast::onTriggerEnter(engine::Collider& other) {
     BaseEnemy* unit = other.gameObject().getComponentInParent<BaseEnemy>();
     if (!unit) return;
     unit->TakeDamage(unit->IsBossEnemy() ? kBossDamage : unit->MaxHealth());
-    if (!closing_.running()) closing_ = startRoutine(DisableCollider());
+    if (closingAt_ < 0.0f) closingAt_ = age_;
 }
 
-engine::Routine EnemyBlast::ReturnAfter(float seconds) {
-    co_await engine::WaitSeconds{seconds};
-    combat_pool::Return(&gameObject());
-}
-
-engine::Routine EnemyBlast::DisableCollider() {
-    co_await engine::WaitSeconds{kColliderSeconds};
-    if (engine::Collider* c = blastCollider.get()) c->setEnabled(false);
-    co_await engine::WaitSeconds{kColliderSeconds};
-    combat_pool::Return(&gameObject());
+void EnemyBlast::update() {
+    age_ += engine().time().deltaTime();
+    if (closingAt_ >= 0.0f && age_ >= closingAt_ + kColliderSeconds)
+        if (engine::Collider* c = blastCollider.get()) c->setEnabled(false);
+    const bool closed = closingAt_ >= 0.0f && age_ >= closingAt_ + 2.0f * kColliderSeconds;
+    if (closed || age_ >= kLifeSeconds) combat_pool::Return(&gameObject());
 }

@@ -21,11 +21,13 @@ public:
     static void describeFields(engine::ComponentFields<EnemyBlast>& f);
 
     void onEnable() override;
+    void update() override;
     void onTriggerEnter(engine::Collider& other) override;
 
 private:
-    engine::Routine ReturnAfter(float seconds);
-    engine::Routine DisableCollider();
-    engine::RoutineHandle life_;
-    engine::RoutineHandle closing_;
+    // Timers, not routines or delayed calls: they start again with every
+    // showing, so a reused copy is never switched off by its last life, and
+    // they allocate nothing.
+    float age_ = 0.0f;
+    float closingAt_ = -1.0f;  // the age at which the first unit was caught; below 0: none yet
 };

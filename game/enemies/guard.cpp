@@ -123,8 +123,9 @@ void Guard::Detect() {
 }
 
 void Guard::update() {
-    if (isDead || IsDying()) return;
     const float dt = engine().time().deltaTime();
+    TickTimers(dt);
+    if (isDead || IsDying()) return;
     const glm::vec3 at = transform().position();
     HealthManager* hero = playerHM.get();
     if (isChasing && hero) {
