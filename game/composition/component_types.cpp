@@ -40,6 +40,11 @@
 #include "game/enemies/random_movement_in_circle.h"
 #include "game/enemies/wave_manager.h"
 #include "game/services/internet_checker.h"
+#include "game/screens/game_scene_ui_controller.h"
+#include "game/screens/hud_warnings.h"
+#include "game/screens/lost_popup.h"
+#include "game/screens/reward_card.h"
+#include "game/screens/victory_popup.h"
 #include "game/services/flying_object.h"
 #include "game/services/flyobject_manager.h"
 #include "game/services/popup_base.h"
@@ -204,6 +209,12 @@ void registerGameComponentTypes() {
     registry.add<TurretUnlockCard>("TurretUnlockCard");
     registry.add<TurretInfoCard>("TurretInfoCard");
     registry.add<TurretStats>("TurretStats");
+    registry.add<RewardCard>("RewardCard");
+    registry.add<VictoryPopup>("VictoryPopup");
+    registry.add<LostPopup>("LostPopup");
+    registry.add<PayloadCautionUI>("PayloadCautionUI");
+    registry.add<DengerPanel>("DengerPanel");
+    registry.add<BaseDestroyIndicatorIcon>("BaseDestroyIndicatorIcon");
     // ui
     registry.add<HeroHud>("HeroHud");
     // The meta-game screens.

@@ -23,3 +23,12 @@ public:
     virtual ~DangerPanelLink() = default;
     virtual void SetView(bool shown, const std::string& message) = 0;
 };
+
+// The hint that points the player at the enemy bases while a zone is being
+// fought for: shown when the attack starts, hidden when the zone is won.
+class BaseHintLink {
+public:
+    virtual ~BaseHintLink() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+};

@@ -13,4 +13,14 @@ public:
     virtual const RewardData* GetRewardData(std::int32_t areaNumber) const = 0;
     virtual void SetRadiationTokens(std::int32_t liveCount, std::int32_t keptCount, std::int32_t cap) = 0;
     virtual void ShowVictory() = 0;
+    // The weapon screen's back button, when it was opened from the victory
+    // popup: shows the popup again (nothing once it was claimed or closed).
+    virtual void ShowAfterWeaponShop() {}
+};
+
+// The world scene's weapon screen, as the victory popup opens it.
+class WeaponPopupLink {
+public:
+    virtual ~WeaponPopupLink() = default;
+    virtual void SetView(bool shown) = 0;
 };
