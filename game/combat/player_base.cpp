@@ -1,5 +1,7 @@
 #include "game/combat/player_base.h"
 
+#include "game/core/links/level_flow_link.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -342,6 +344,9 @@ bool PlayerBase::TakeDamage(float damage) {
 }
 
 void PlayerBase::ShowCaution() {
+    if (isCautionHidden) {
+        if (LevelFlowLink* flow = engine::findLink<LevelFlowLink>()) flow->OnPlayerBaseAttack();
+    }
     isCautionHidden = false;
     engine::WaypointIndicator* i = indicator.get();
     if (!i || i->isShown()) return;
@@ -354,6 +359,9 @@ void PlayerBase::ShowCaution() {
 }
 
 void PlayerBase::HideCaution() {
+    if (!isCautionHidden) {
+        if (LevelFlowLink* flow = engine::findLink<LevelFlowLink>()) flow->OnPlayerBaseAttackEnd();
+    }
     isCautionHidden = true;
     if (engine::WaypointIndicator* i = indicator.get()) {
         i->stopPulse();

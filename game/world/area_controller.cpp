@@ -1,5 +1,7 @@
 #include "game/world/area_controller.h"
 
+#include "game/core/links/level_flow_link.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -163,6 +165,7 @@ void AreaController::UnlockNextLockedArea() {
         UpdateVisibility(lastUnlockedAreaId);
     }
     if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(false);
+    if (BaseHintLink* hint = engine::findLink<BaseHintLink>()) hint->Hide();
     if (Area* locked = GetCurrentLockArea()) {
         if (BuildingArea* pad = locked->GetAttackArea()) {
             pad->gameObject().setActive(true);
@@ -185,7 +188,7 @@ void AreaController::FinishUnlock() {
     std::int32_t live = 0;
     const std::int32_t kept = KeepRadiationTokens(cap, &live);
     if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->AdvanceAreaProgress();
-    if (VictoryPopupLink* popup = victoryPopup.get()) {
+    if (VictoryPopupLink* popup = VictoryPopupOrLink()) {
         popup->SetRadiationTokens(live, kept, cap);
         popup->ShowVictory();
     } else {
@@ -203,7 +206,7 @@ void AreaController::CompleteWorld() {
 }
 
 std::int32_t AreaController::RadiationTokenCap(std::int32_t areaNumber) const {
-    const VictoryPopupLink* popup = victoryPopup.get();
+    const VictoryPopupLink* popup = VictoryPopupOrLink();
     const RewardData* reward = popup ? popup->GetRewardData(areaNumber) : nullptr;
     return reward ? reward->maxRadiationTokenAmount : std::numeric_limits<std::int32_t>::max();
 }
@@ -218,10 +221,16 @@ std::int32_t AreaController::KeepRadiationTokens(std::int32_t cap, std::int32_t*
     return kept;
 }
 
+VictoryPopupLink* AreaController::VictoryPopupOrLink() const {
+    if (VictoryPopupLink* popup = victoryPopup.get()) return popup;
+    return engine::findLink<VictoryPopupLink>();
+}
+
 void AreaController::OnAttackStarted() {
     AudioManager::CallPlaySFX(Sound::LaserGateRemove);
     if (Area* current = GetCurrentUnlockedArea()) current->DisableLaserGuard();
     if (WorldHudLink* hud = engine::findLink<WorldHudLink>()) hud->SetEnemyBaseIndicatorVisible(true);
+    if (BaseHintLink* hint = engine::findLink<BaseHintLink>()) hint->Show();
 }
 
 void AreaController::MovePlayerBase() {
@@ -268,7 +277,7 @@ engine::Routine AreaController::MotherBaseExplosion() {
     const std::int32_t cap = RadiationTokenCap(LastUnlockedAreaId() + 1);
     std::int32_t live = 0;
     const std::int32_t kept = KeepRadiationTokens(cap, &live);
-    if (VictoryPopupLink* popup = victoryPopup.get()) {
+    if (VictoryPopupLink* popup = VictoryPopupOrLink()) {
         popup->SetRadiationTokens(live, kept, cap);
         popup->ShowVictory();
     } else {

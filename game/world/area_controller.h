@@ -26,8 +26,8 @@ public:
     engine::ObjectHandle motherBaseFollow;
     engine::ObjectHandle motherBaseUpperGround;
     std::vector<engine::ObjectHandle> blastParticles;
-    // The HUD's victory popup (it is inactive while closed, so it is named
-    // here rather than looked up).
+    // The HUD's victory popup; when not named here, the one the scene's UI
+    // provides through its links.
     engine::Handle<VictoryPopupLink> victoryPopup;
     // Run time.
     static inline engine::StaticHandle<AreaController> instance;
@@ -75,6 +75,7 @@ public:
     void UpdateVisibility(std::int32_t c);
 
 private:
+    VictoryPopupLink* VictoryPopupOrLink() const;
     std::int32_t AreaCount() const { return static_cast<std::int32_t>(allAreas.size()); }
     void FinishUnlock();
     void CompleteWorld();
