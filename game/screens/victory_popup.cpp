@@ -383,7 +383,10 @@ engine::Routine VictoryPopup::SpawnRewards(std::int32_t n) {
             };
             if (flights && from && to) {
                 engine::TaskHandle launch = flights->CreateFlyObjects(1, *from, *to, REWARD_TYPE::COIN, land, {});
-                co_await engine::WaitWhile{[launch] { return launch.isRunning(); }};
+                // A named wait: a temporary holding a std::function in a
+                // co_await is destroyed twice by this compiler.
+                const engine::WaitWhile launching{[launch] { return launch.isRunning(); }};
+                co_await launching;
             } else {
                 land();  // nothing to fly with: the coins still count
             }
