@@ -1,7 +1,5 @@
 #include "game/combat/player_base.h"
 
-#include "game/core/links/level_flow_link.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -344,9 +342,6 @@ bool PlayerBase::TakeDamage(float damage) {
 }
 
 void PlayerBase::ShowCaution() {
-    if (isCautionHidden) {
-        if (LevelFlowLink* flow = engine::findLink<LevelFlowLink>()) flow->OnPlayerBaseAttack();
-    }
     isCautionHidden = false;
     engine::WaypointIndicator* i = indicator.get();
     if (!i || i->isShown()) return;
@@ -359,9 +354,6 @@ void PlayerBase::ShowCaution() {
 }
 
 void PlayerBase::HideCaution() {
-    if (!isCautionHidden) {
-        if (LevelFlowLink* flow = engine::findLink<LevelFlowLink>()) flow->OnPlayerBaseAttackEnd();
-    }
     isCautionHidden = true;
     if (engine::WaypointIndicator* i = indicator.get()) {
         i->stopPulse();

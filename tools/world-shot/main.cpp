@@ -29,6 +29,8 @@
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
 #include "game/world/building_area.h"
+#include "game/combat/level_loss.h"
+#include "engine/ui/ui_system.h"
 #include "game/world/generator.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
@@ -38,7 +40,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone] [--lose] [--ui] [--distance F] [--frames N] [--size WxH] --out FILE.png
+");
     return 2;
 }
 
@@ -131,6 +134,9 @@ int main(int argc, char** argv) {
     int turretLevel = 0;      // one turret of each kind at this level stands behind the units
     int wonZones = -1;        // as a save that has won this many zones
     bool heroOnPad = false;   // the hero waits on the next attack pad: the fight starts as in play
+    bool winZone = false;     // the next zone's bases fall to the hero's damage: the victory screen follows
+    bool lose = false;        // the level is lost as when the hero falls: the lost screen opens
+    bool drawUi = false;      // the interface (HUD, popups) over the scene, as the game draws it
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -148,6 +154,9 @@ int main(int argc, char** argv) {
             if (turretLevel < 1) return usage();
         }
         else if (arg == "--hero-on-pad") heroOnPad = true;
+        else if (arg == "--win-zone") winZone = drawUi = true;
+        else if (arg == "--lose") lose = drawUi = true;
+        else if (arg == "--ui") drawUi = true;
         else if (arg == "--won-zones" && hasValue) wonZones = std::atoi(argv[++i]);
         else if (arg == "--distance" && hasValue) {
             distance = static_cast<float>(std::atof(argv[++i]));
@@ -254,8 +263,21 @@ int main(int argc, char** argv) {
             frames -= standing;
             throwPoison(engine, camera ? camera->transform().position() : glm::vec3(0.0f));
         }
+        if (winZone && areas) {
+            AreaController* progression = AreaController::GetInstance();
+            Area* next = progression ? progression->GetCurrentLockArea() : nullptr;
+            if (next) {
+                progression->OnAttackStarted();
+                for (const auto& b : std::vector(next->EnemyBases()))
+                    if (auto* damageable = dynamic_cast<IDamageable*>(b.get())) damageable->TakeDamage(damageable->CurrentHealth());
+            } else {
+                std::fprintf(stderr, "no zone left to win\n");
+            }
+        }
+        if (lose) LevelLoss::Report();
         engine.runFrames(frames);
-        renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
+        if (drawUi) renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()}, {&engine::UiSystem::of(engine).canvasList()});
+        else renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
         if (!renderer->writeScreenshot(out, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             code = 1;
