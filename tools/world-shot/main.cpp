@@ -40,8 +40,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone] [--lose] [--ui] [--distance F] [--frames N] [--size WxH] --out FILE.png
-");
+                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone] [--lose] [--ui] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
