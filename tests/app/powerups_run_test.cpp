@@ -3,76 +3,44 @@
 // three power-up cards on the HUD, through the same input path as a finger.
 // The report shows each launched once, the drone firing, and the fight's
 // kills filling the frenzy meter.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
-#include "app/quit_signal.h"
-#include "app/run_loop.h"
-#include "engine/data_folder.h"
 #include "engine/preferences.h"
-#include "engine/static_reset.h"
-#include "game/core/save/save_load_manager.h"
+#include "scripted_run_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using scripted_run::fs::path;
 
 // The cards' centres on the 1080x1920 tap reference: the box stands at the
 // lower right, drone lowest, then artillery, then the frenzy grenades.
 constexpr float kCardX = 1000.0f;
 constexpr float kDroneCardY = 1698.0f, kArtilleryCardY = 1369.0f, kFrenzyCardY = 1040.0f;
 
-class PowerUpsRunTest : public ::testing::Test {
+class PowerUpsRunTest : public scripted_run::ScriptedRunTest {
 protected:
+    PowerUpsRunTest() : ScriptedRunTest("powerups-run") {}
     void SetUp() override {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "data");
-        engine::setDataFolderOverride(folder_ / "data");
+        ScriptedRunTest::SetUp();
+        wonZones(3);
+    }
+    // The stored last unlocked area, as a player who won that many zones has it.
+    void wonZones(std::int32_t area) {
         engine::PreferenceStore prefs;
         prefs.open(folder_ / "data" / std::string(engine::kPreferenceFileName));
-        prefs.setInt("LastUnlockedAreaID", 3);
+        prefs.setInt("LastUnlockedAreaID", area);
         ASSERT_TRUE(prefs.flush());
     }
-    void TearDown() override {
-        engine::clearDataFolderOverride();
-        SaveLoadManager::Reset();
-        engine::resetStatics();
-        clearQuitSignal();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    nlohmann::json run(std::int64_t frames, const fs::path& script) {
-        AppOptions o;
-        o.headless = true;
-        o.scene = 3;
-        o.frames = frames;
-        o.dataDir = (folder_ / "data").string();
-        o.report = (folder_ / "report.json").string();
-        o.inputFile = script.string();
-        EXPECT_EQ(runHeadless(o).exitCode, 0);
-        engine::resetStatics();
-        std::ifstream in(*o.report);
-        return nlohmann::json::parse(in);
-    }
-    const fs::path folder_ = fs::temp_directory_path() / ("ps-powerups-run-" + std::to_string(::getpid()));
 };
 
 TEST_F(PowerUpsRunTest, EachCardTappedOnceLaunchesItsPowerUp) {
     // Area 3's camp is at (4, 89); area 4's attack pad 11.5 straight ahead.
     // The hero's stick is turned 45 degrees, so "ahead" is up-left on it.
-    const float c = std::cos(glm::radians(45.0f));
-    const fs::path script = folder_ / "powerups.jsonl";
+    const path script = folder_ / "powerups.jsonl";
     {
         std::ofstream out(script);
-        out << nlohmann::json{{"frame", 10}, {"axes", {-c, c}}}.dump() << '\n';
+        out << nlohmann::json{{"frame", 10}, {"axes", scripted_run::stickFor(0.0f, 11.5f)}}.dump() << '\n';
         out << nlohmann::json{{"frame", 240}, {"axes", {0, 0}}}.dump() << '\n';
         // Recharges from the fight's first frame: the drone's 2 x 30 s is the longest.
         out << nlohmann::json{{"frame", 3700}, {"tap", {kCardX, kDroneCardY}}}.dump() << '\n';
@@ -98,11 +66,8 @@ TEST_F(PowerUpsRunTest, EachCardTappedOnceLaunchesItsPowerUp) {
 
 // Before the drone's area the box stays hidden and its cards locked.
 TEST_F(PowerUpsRunTest, FirstZoneShowsNoPowerUps) {
-    engine::PreferenceStore prefs;
-    prefs.open(folder_ / "data" / std::string(engine::kPreferenceFileName));
-    prefs.setInt("LastUnlockedAreaID", 0);
-    ASSERT_TRUE(prefs.flush());
-    const fs::path script = folder_ / "idle.jsonl";
+    wonZones(0);
+    const path script = folder_ / "idle.jsonl";
     std::ofstream(script) << nlohmann::json{{"frame", 100}, {"tap", {kCardX, kDroneCardY}}}.dump() << '\n';
     const nlohmann::json report = run(200, script);
     for (const char* kind : {"DRONE", "ARTILLERY", "FRENZY_GRANADE"}) {
