@@ -163,7 +163,7 @@ void Turret::CrossFade(const char* state) const {
 
 void Turret::RecoilAndBack(const char* state) {
     CrossFade(state);
-    invoke("RecoilBackToIdle", kRecoilBackToIdle, [this] { CrossFade("Idle"); }, engine::TimeKind::Real);
+    invoke("RecoilIdle", kRecoilBackToIdle, [this] { CrossFade("Idle"); }, engine::TimeKind::Real);
 }
 
 // ---- targets ----
