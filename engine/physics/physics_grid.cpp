@@ -18,6 +18,8 @@ void PhysicsWorld::setCellSize(float size) {
     hugeSlots_.clear();
     slotCells_.assign(slotCells_.size(), CellRange{});
     gridEntries_ = 0;
+    gridSlotsByLayer_.fill(0);
+    gridLayers_ = 0;
     for (auto& c : colliders_)
         if (c.alive) markDirty(c);
 }
@@ -51,9 +53,18 @@ PhysicsWorld::CellRange PhysicsWorld::registrationOf(const ColliderSlot& c, cons
 
 // Multiply-shift hashing: the top bits of the mixed product spread
 // neighbouring cells evenly over the table.
-std::uint32_t PhysicsWorld::bucketOf(int x, int z) const {
-    const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(z);
+std::uint32_t PhysicsWorld::bucketOf(int x, int z, int layer) const {
+    const std::uint64_t cell = (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(z);
+    const std::uint64_t key = cell + static_cast<std::uint64_t>(layer) * 0xD6E8FEB86659FD93ull;
     return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> bucketShift_);
+}
+
+void PhysicsWorld::countGridLayer(int layer, int delta) {
+    if (layer < 0 || layer >= kLayerCount) return;
+    std::uint32_t& n = gridSlotsByLayer_[static_cast<std::size_t>(layer)];
+    n = static_cast<std::uint32_t>(static_cast<int>(n) + delta);
+    if (n) gridLayers_ |= layerBit(layer);
+    else gridLayers_ &= ~layerBit(layer);
 }
 
 void PhysicsWorld::gridInsert(std::uint32_t slot, const CellRange& cells) {
@@ -65,7 +76,8 @@ void PhysicsWorld::gridInsert(std::uint32_t slot, const CellRange& cells) {
     }
     const GridEntry entry{slot, layerBit(cells.layer), cells.staticSolid};
     for (int x = cells.x0; x <= cells.x1; ++x)
-        for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z)].push_back(entry);
+        for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z, cells.layer)].push_back(entry);
+    countGridLayer(cells.layer, +1);
     gridEntries_ += static_cast<std::size_t>(cells.x1 - cells.x0 + 1) * static_cast<std::size_t>(cells.z1 - cells.z0 + 1);
     if (gridEntries_ > 2 * buckets_.size()) gridRebuild(buckets_.size() * 2);
 }
@@ -80,13 +92,14 @@ void PhysicsWorld::gridRemove(std::uint32_t slot) {
     }
     for (int x = cells.x0; x <= cells.x1; ++x)
         for (int z = cells.z0; z <= cells.z1; ++z) {
-            auto& bucket = buckets_[bucketOf(x, z)];
+            auto& bucket = buckets_[bucketOf(x, z, cells.layer)];
             auto it = std::find_if(bucket.begin(), bucket.end(), [slot](const GridEntry& e) { return e.slot == slot; });
             if (it == bucket.end()) continue;
             *it = bucket.back();
             bucket.pop_back();
         }
     gridEntries_ -= static_cast<std::size_t>(cells.x1 - cells.x0 + 1) * static_cast<std::size_t>(cells.z1 - cells.z0 + 1);
+    countGridLayer(cells.layer, -1);
 }
 
 // Growing the table allocates; a world that has reached its size does not.
@@ -103,7 +116,7 @@ void PhysicsWorld::gridRebuild(std::size_t bucketCount) {
         if (!cells.registered || cells.huge) continue;
         const GridEntry entry{slot, layerBit(cells.layer), cells.staticSolid};
         for (int x = cells.x0; x <= cells.x1; ++x)
-            for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z)].push_back(entry);
+            for (int z = cells.z0; z <= cells.z1; ++z) buckets_[bucketOf(x, z, cells.layer)].push_back(entry);
         gridEntries_ += static_cast<std::size_t>(cells.x1 - cells.x0 + 1) * static_cast<std::size_t>(cells.z1 - cells.z0 + 1);
     }
 }

@@ -1,5 +1,6 @@
 // The static-solid region query that character movers use.
 #include <algorithm>
+#include <bit>
 
 #include "engine/physics/physics_world.h"
 
@@ -24,19 +25,23 @@ void PhysicsWorld::staticSolidsNear(const Aabb& box, LayerMask mask, std::vector
         for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot)
             if (!colliders_[slot].dirty && wanted(slot)) out.push_back(idOf(slot));
     } else {
-        for (int x = range.x0; x <= range.x1; ++x)
-            for (int z = range.z0; z <= range.z1; ++z)
-                for (const GridEntry& e : buckets_[bucketOf(x, z)]) {
-                    if (!e.staticSolid || !(e.layerBit & mask)) continue;
-                    const std::uint32_t slot = e.slot;
-                    const CellRange& cells = slotCells_[slot];
-                    // Counted only in the first cell both cover (a bucket may
-                    // also hold other cells that hash alike).
-                    if (x != std::max(range.x0, cells.x0) || z != std::max(range.z0, cells.z0) || x > cells.x1 ||
-                        z > cells.z1)
-                        continue;
-                    if (!colliders_[slot].dirty && wanted(slot)) out.push_back(idOf(slot));
-                }
+        for (LayerMask layers = mask & gridLayers_; layers; layers &= layers - 1) {
+            const int layer = std::countr_zero(layers);
+            const LayerMask bit = layerBit(layer);
+            for (int x = range.x0; x <= range.x1; ++x)
+                for (int z = range.z0; z <= range.z1; ++z)
+                    for (const GridEntry& e : buckets_[bucketOf(x, z, layer)]) {
+                        if (!e.staticSolid || e.layerBit != bit) continue;
+                        const std::uint32_t slot = e.slot;
+                        const CellRange& cells = slotCells_[slot];
+                        // Counted only in the first cell both cover (a bucket
+                        // may also hold other cells that hash alike).
+                        if (x != std::max(range.x0, cells.x0) || z != std::max(range.z0, cells.z0) ||
+                            x > cells.x1 || z > cells.z1)
+                            continue;
+                        if (!colliders_[slot].dirty && wanted(slot)) out.push_back(idOf(slot));
+                    }
+        }
         for (const std::uint32_t slot : hugeSlots_)
             if (!colliders_[slot].dirty && wanted(slot)) out.push_back(idOf(slot));
     }

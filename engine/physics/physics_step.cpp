@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
@@ -104,18 +105,23 @@ void PhysicsWorld::findContacts() {
                 if (hot_[k].takesPart) consider(k);
             continue;
         }
-        const LayerMask meets = layers_.meetMask(colliders_[c].layer);
-        for (int x = rc.x0; x <= rc.x1; ++x)
-            for (int z = rc.z0; z <= rc.z1; ++z)
-                for (const GridEntry& e : buckets_[bucketOf(x, z)]) {
-                    if (!(e.layerBit & meets)) continue;
-                    const std::uint32_t k = e.slot;
-                    const CellRange& rk = slotCells_[k];
-                    // Only in the first cell both cover (which also drops the
-                    // other cells that share this bucket).
-                    if (x != std::max(rc.x0, rk.x0) || z != std::max(rc.z0, rk.z0) || x > rk.x1 || z > rk.z1) continue;
-                    consider(k);
-                }
+        // Only the buckets of the layers this collider meets.
+        for (LayerMask layers = layers_.meetMask(colliders_[c].layer) & gridLayers_; layers; layers &= layers - 1) {
+            const int layer = std::countr_zero(layers);
+            const LayerMask bit = layerBit(layer);
+            for (int x = rc.x0; x <= rc.x1; ++x)
+                for (int z = rc.z0; z <= rc.z1; ++z)
+                    for (const GridEntry& e : buckets_[bucketOf(x, z, layer)]) {
+                        if (e.layerBit != bit) continue;  // another key sharing the bucket
+                        const std::uint32_t k = e.slot;
+                        const CellRange& rk = slotCells_[k];
+                        // Only in the first cell both cover (which also drops
+                        // the other cells that share this bucket).
+                        if (x != std::max(rc.x0, rk.x0) || z != std::max(rc.z0, rk.z0) || x > rk.x1 || z > rk.z1)
+                            continue;
+                        consider(k);
+                    }
+        }
         for (const std::uint32_t h : hugeSlots_) consider(h);
     }
 

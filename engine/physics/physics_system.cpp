@@ -125,9 +125,14 @@ void PhysicsSystem::placeColliders() {
         Placed& last = placed_[slot];
         if (last.valid && last.worldVersion == t.worldVersion() && last.bodiesEpoch == bodiesEpoch_) continue;
         const Pose pose = poseOf(t);  // refreshes the cache: the version read next is the one placed
-        last = Placed{t.worldVersion(), bodiesEpoch_, true};
+        Rigidbody* body = nullptr;
+        if (last.valid && last.bodiesEpoch == bodiesEpoch_ && last.hierarchyVersion == engine_->hierarchyVersion()) {
+            body = last.body ? static_cast<Rigidbody*>(engine_->component(last.body)) : nullptr;
+        } else {
+            body = collider.attachedRigidbody();
+        }
+        last = Placed{t.worldVersion(), bodiesEpoch_, engine_->hierarchyVersion(), body ? body->id() : ComponentId{}, true};
         world_.setPose(collider.id_, pose);
-        Rigidbody* body = collider.attachedRigidbody();
         if (body && body->id_) {
             const glm::quat inverse = glm::inverse(world_.bodyRotation(body->id_));
             world_.attachToBody(collider.id_, body->id_, inverse * (pose.position - world_.bodyPosition(body->id_)),

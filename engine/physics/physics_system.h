@@ -70,9 +70,13 @@ private:
     // What each collider slot was last placed from: its transform's world
     // version and the bodies' epoch then. A collider whose transform did not
     // change since, with no body come or gone, is not read again.
+    // The body it rides on is kept too, found again only when a body came
+    // or went or an object changed parent since.
     struct Placed {
         std::uint64_t worldVersion = 0;
         std::uint64_t bodiesEpoch = 0;
+        std::uint64_t hierarchyVersion = 0;
+        ComponentId body;
         bool valid = false;
     };
     std::vector<Placed> placed_;

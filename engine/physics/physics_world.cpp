@@ -22,6 +22,8 @@ void PhysicsWorld::clear() {
     buckets_.clear();
     hugeSlots_.clear();
     gridEntries_ = 0;
+    gridSlotsByLayer_.fill(0);
+    gridLayers_ = 0;
     bucketShift_ = 64;
     fresh_.clear();
     contacts_.clear();

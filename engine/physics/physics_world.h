@@ -21,6 +21,7 @@
 // Contacts begin and end only in step(). Disabling a collider, deactivating
 // its object or destroying it drops its contacts at once and silently; when it
 // comes back inside an overlap the next step reports a fresh enter.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -235,9 +236,12 @@ private:
     // the cost follows the number of changes, not the size of the world.
     // Colliders spanning too many cells sit in a side list and are tested
     // against every changed collider instead.
-    // Each grid entry carries its collider's layer and whether it is a
-    // static solid, so the loops over a crowded cell (a thousand units about
-    // the hero) skip what cannot meet without touching the collider's slot.
+    // The grid is keyed by cell and layer: a collider looks only in the
+    // buckets of the layers it meets, so a crowd on one layer (a thousand
+    // units about the payload) costs nothing to the colliders of that layer
+    // that do not meet it. Entries carry the layer (buckets of other keys
+    // may share a slot of the table) and whether the collider is a static
+    // solid.
     struct CellRange {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // empty by default
         bool huge = false;
@@ -253,7 +257,7 @@ private:
     };
     CellRange cellsOf(const Aabb& bounds) const;
     CellRange registrationOf(const ColliderSlot& c, const Aabb& bounds) const;
-    std::uint32_t bucketOf(int x, int z) const;
+    std::uint32_t bucketOf(int x, int z, int layer) const;
     void gridInsert(std::uint32_t slot, const CellRange& cells);
     void gridRemove(std::uint32_t slot);
     void gridUpdate();
@@ -274,6 +278,9 @@ private:
     std::vector<std::vector<GridEntry>> buckets_;
     std::vector<std::uint32_t> hugeSlots_;
     std::size_t gridEntries_ = 0;
+    std::array<std::uint32_t, kLayerCount> gridSlotsByLayer_{};  // registered, not huge
+    LayerMask gridLayers_ = 0;  // the layers with any of those
+    void countGridLayer(int layer, int delta);
     int bucketShift_ = 64;  // 64 - log2(bucket count)
     float cellSize_ = 8.0f;
     std::vector<Contact> contacts_;
