@@ -76,7 +76,7 @@ public:
     bool enabled() const { return enabled_; }
     // Runs onEnable/onDisable synchronously when the object is active.
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // inline, in game_object.h
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -102,6 +102,10 @@ public:
     std::vector<GameObject*> rootObjects() const;
     std::size_t liveObjectCount() const;
 
+    // Goes up whenever any object changes parent: a reader that cached
+    // something found along the parent chain checks it before reuse.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
     // --- parts -----------------------------------------------------------
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -195,6 +199,7 @@ private:
     };
 
     std::uint32_t serial_;
+    std::uint64_t hierarchyVersion_ = 0;
     std::unique_ptr<FrameClock> clock_;
     Time time_;
     RoutineScheduler routines_;

@@ -74,6 +74,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     glm::vec3 worldScale = transform_.lossyScale();
     if (old) std::erase(old->children_, id_);
     parent_ = newParent ? newParent->id_ : ObjectId{};
+    ++engine_->hierarchyVersion_;
     transform_.markWorldStale();  // the chain it composes through changed
     if (newParent) {
         newParent->children_.push_back(id_);

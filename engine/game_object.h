@@ -146,5 +146,9 @@ private:
 };
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+// Inline: the systems ask it of every listed component every frame.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyed_;
+}
 
 }  // namespace engine
