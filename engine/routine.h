@@ -99,6 +99,12 @@ public:
         std::uint32_t entry = 0;
         Wait wait;
 
+        // Frames come from free lists by size (routine.cpp): a fight starts
+        // and ends hundreds of routines a second, and a settled game should
+        // not touch the heap for them.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Routine get_return_object() { return Routine(Frame::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
