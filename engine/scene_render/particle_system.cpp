@@ -76,14 +76,25 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       lifetimeMultiplier_(other.lifetimeMultiplier_),
       unscaledTime_(other.unscaledTime_) {}
 
+namespace {
+// Self first, then depth first in sibling order, inactive objects too (the
+// order of getComponentsInChildren), without building a list: effects are
+// stopped and played on every hit.
+template <class Fn> void visitParticleSystems(GameObject& o, Fn& fn) {
+    for (const auto& c : o.components())
+        if (!c->isDestroyed())
+            if (auto* p = cachedCast<ParticleSystem>(c.get())) fn(*p);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* child = o.child(i)) visitParticleSystems(*child, fn);
+}
+}  // namespace
+
 template <class Fn> void ParticleSystem::forSelfAndChildren(bool withChildren, Fn&& fn) {
     if (!withChildren) {
         fn(*this);
         return;
     }
-    std::vector<ParticleSystem*> systems;
-    gameObject().getComponentsInChildren<ParticleSystem>(systems, true);
-    for (ParticleSystem* s : systems) fn(*s);
+    visitParticleSystems(gameObject(), fn);
 }
 
 void ParticleSystem::restartCycle() {
