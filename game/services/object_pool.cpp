@@ -21,7 +21,7 @@ engine::GameObject& ObjectPool::GetObject(const engine::GameObject& obj) {
         while (!queue.empty()) {
             engine::ObjectHandle h = queue.front();
             queue.pop_front();
-            held_.erase(h);
+            held_.erase(h.id());
             if (engine::GameObject* stored = h.get(); outlivesFrame(stored)) return *stored;
         }
     }
@@ -47,7 +47,7 @@ void ObjectPool::ReturnToPool(engine::GameObject* obj, float killTime, std::func
 void ObjectPool::HideAndStoreObject(engine::GameObject* obj) {
     if (!outlivesFrame(obj)) return;
     obj->setActive(false);  // also stops a pending timed return of it
-    if (!held_.insert(obj->handle()).second) return;
+    if (!held_.insert(obj->id())) return;
     objectsPool_[obj->name()].push_back(obj->handle());
 }
 

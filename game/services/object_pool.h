@@ -15,7 +15,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include "engine/component.h"
@@ -26,6 +27,27 @@
 // Alive and not queued for destruction at the end of this frame, itself or
 // with an ancestor: the only objects a pool stores or hands out.
 bool outlivesFrame(const engine::GameObject* o);
+
+// The objects a pool holds, by object slot: a generation per slot instead
+// of a tree node per return (a fight takes and gives back hundreds a second).
+class HeldObjects {
+public:
+    bool insert(engine::ObjectId id) {  // false when already held
+        if (id.index >= generationAt_.size()) generationAt_.resize(std::max<std::size_t>(id.index + 1, generationAt_.size() * 2), 0);
+        if (generationAt_[id.index] == id.generation) return false;
+        generationAt_[id.index] = id.generation;
+        return true;
+    }
+    void erase(engine::ObjectId id) {
+        if (contains(id)) generationAt_[id.index] = 0;
+    }
+    bool contains(engine::ObjectId id) const {
+        return id.generation != 0 && id.index < generationAt_.size() && generationAt_[id.index] == id.generation;
+    }
+
+private:
+    std::vector<std::uint32_t> generationAt_;  // 0: nothing held in that slot
+};
 
 class ObjectPool : public engine::ComponentOf<ObjectPool> {
 public:
@@ -53,12 +75,12 @@ public:
 
     // Stored copies under a name (dead entries included until the next take).
     std::size_t storedCount(const std::string& name) const;
-    bool holds(const engine::GameObject& obj) const { return held_.count(obj.handle()) != 0; }
+    bool holds(const engine::GameObject& obj) const { return held_.contains(obj.id()); }
     const std::map<std::string, std::deque<engine::ObjectHandle>>& objectsPool() const { return objectsPool_; }
 
 private:
     std::map<std::string, std::deque<engine::ObjectHandle>> objectsPool_;
-    std::set<engine::ObjectHandle> held_;
+    HeldObjects held_;
 };
 
 // Added to an object on its first timed return: owns the timer, so the timer
