@@ -1,5 +1,9 @@
 #include "game/combat/item.h"
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene_render/camera_component.h"
@@ -29,13 +33,27 @@ void Item::onDisable() {
 }
 
 void Item::update() {
+    // Faces the camera; a field of dropped tokens turns only when the
+    // camera did (setting a rotation marks the model's poses stale).
     if (engine::GameObject* model = itemModel.get())
-        if (engine::CameraComponent* cam = engine::CameraComponent::main())
-            model->transform().setRotation(cam->transform().rotation());
+        if (engine::CameraComponent* cam = MainCamera()) {
+            const glm::quat facing = cam->transform().rotation();
+            if (std::abs(glm::dot(model->transform().rotation(), facing)) < kFacingDot)
+                model->transform().setRotation(facing);
+        }
     if (!isCollected && engine().time().time() - spawnStartTime > kLifeSeconds) {
         isCollected = true;
         combat_pool::Return(&gameObject());
     }
+}
+
+engine::CameraComponent* Item::MainCamera() {
+    engine::CameraComponent* cam = camera_.get();
+    if (!cam || cam->role != engine::CameraRole::Main || !cam->isActiveAndEnabled()) {
+        cam = engine::CameraComponent::main();
+        camera_ = cam;
+    }
+    return cam;
 }
 
 void Item::onTriggerEnter(engine::Collider& other) {

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/physics/collider.h"
+#include "engine/scene_render/camera_component.h"
 #include "game/core/enums.h"
 
 class Item : public engine::ComponentOf<Item> {
@@ -16,6 +17,8 @@ public:
     // Authored fields (defined with the combat types' registration).
     static void describeFields(engine::ComponentFields<Item>& f);
     static constexpr double kLifeSeconds = 20.0;
+    // Turned towards the camera unless already within about 0.05 degrees.
+    static constexpr float kFacingDot = 0.9999999f;
 
     // Authored.
     ITEM_TYPE itemType = ITEM_TYPE::RADIATION_TOKEN;
@@ -48,4 +51,7 @@ public:
 
 private:
     void SetTrigger(bool on);
+    // The main camera, kept between frames (a look-up walks the systems).
+    engine::CameraComponent* MainCamera();
+    engine::Handle<engine::CameraComponent> camera_;
 };
