@@ -2,12 +2,13 @@
 // A heavy fight in world 1, headless, for the fight benchmark and its smoke
 // test: the real scene file (hero, payload, walls, pads, the wave manager),
 // with copies of the scene's first enemy base standing on a ring around the
-// hero, each running its wave loop with the game's unit templates and
-// sending them down a path onto the hero; the units walk and attack. Shots
-// of the game's bullet template fly from points around the fight at the
-// units (as turrets would fire them), topped up to a fixed count every
-// frame, so units die through the real damage, death and reward path and
-// the bases spawn their replacements. The hero fires on its own.
+// payload, each running its wave loop with the game's unit templates and
+// sending them down a path onto the payload; the units walk, take their
+// places round it and attack. Shots of the game's bullet template fly from
+// points around the fight at the units (as turrets would fire them), topped
+// up to a fixed count every frame, so units die through the real damage,
+// death and reward path and the bases spawn their replacements. The hero,
+// standing by, and the payload fire on their own.
 //
 // The bases pause spawning while the fight holds its full count of units
 // (their spawn override) and go on below it, so the numbers hold steady.
@@ -32,6 +33,7 @@
 #include "game/combat/combat_pool.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/player.h"
+#include "game/combat/player_base.h"
 #include "game/combat/projectile.h"
 #include "game/combat/shoot_controller.h"
 #include "game/combat/animation_controller.h"
@@ -55,9 +57,10 @@ struct HeavyFightSize {
 class HeavyFight {
 public:
     static constexpr int kWorld1Scene = 3;
-    static constexpr float kBaseRing = 26.0f;   // bases stand this far from the hero
+    static constexpr float kBaseRing = 26.0f;   // bases stand this far from the payload
     static constexpr float kMuzzleRing = 14.0f; // shots leave from this far
     static constexpr int kMuzzles = 12;
+    static constexpr int kTargetsPerBase = 6;
     static constexpr float kShotSpeed = 18.0f;
     static constexpr float kShotDamage = 3.0f;  // a zombie takes ten
     static constexpr const char* kShotTemplate = "assault-rifle-bullet";
@@ -123,7 +126,11 @@ public:
     int bases() const { return static_cast<int>(bases_.size()); }
     std::int64_t kills() const { return kills_; }
     std::int32_t heroShots() const { return hero_ && hero_->shooter() ? hero_->shooter()->shotsFired : 0; }
-    glm::vec3 heroPosition() const { return heroAt_; }
+    std::int32_t payloadShots() const {
+        const PlayerBase* payload = PlayerBase::Instance();
+        return payload ? payload->shotsFired : 0;
+    }
+    glm::vec3 center() const { return center_; }
 
 private:
     struct Hero {
@@ -137,34 +144,38 @@ private:
     void placeFight() {
         engine::Engine& e = *engine_;
         Player* player = e.findFirstActive<Player>();
-        if (!player) throw std::runtime_error("world 1 has no hero");
+        PlayerBase* payload = PlayerBase::Instance();
+        if (!player || !payload) throw std::runtime_error("world 1 has no hero or no payload");
         hero_ = std::make_unique<Hero>();
         hero_->player = player;
-        heroAt_ = player->transform().position();
-        // The hero holds out through the whole fight.
+        // The fight gathers on the payload, the hero beside it; both hold
+        // out through the whole fight.
+        center_ = payload->transform().position();
+        player->transform().setPosition(center_ + glm::vec3(3.0f, 0.0f, 3.0f));
         if (HealthManager* health = player->gameObject().getComponent<HealthManager>()) {
             health->_maxHealth = 1e12f;
             health->_currentHealth = 1e12f;
         }
+        payload->currentHealth = 1e12f;
         std::vector<EnemyBase*> found;
         e.findAllActive<EnemyBase>(found);
         if (found.empty()) throw std::runtime_error("world 1 has no enemy base");
-        const engine::GameObject& model = found.front()->gameObject();
+        engine::GameObject& model = found.front()->gameObject();
         std::vector<WaveData> waves = fightWaves();
         for (int i = 0; i < size_.bases; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(size_.bases);
-            const glm::vec3 at = heroAt_ + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * kBaseRing;
+            const glm::vec3 at = center_ + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * kBaseRing;
             engine::GameObject& copy = e.instantiate(model, at, glm::angleAxis(a + 3.14159265f, glm::vec3(0, 1, 0)));
             copy.setActive(true);
             EnemyBase* base = copy.getComponent<EnemyBase>();
             if (!base) continue;
             if (engine::PathComponent* path = base->path.get()) {
-                // From the base straight onto the hero, in the path's own space.
+                // From the base straight onto the payload, in the path's own space.
                 const glm::mat4 toLocal = glm::inverse(path->transform().localToWorldMatrix());
                 const glm::vec3 from = base->spawnPoint.get() ? base->spawnPoint.get()->transform().position() : at;
                 std::vector<glm::vec3> points;
                 for (float t : {0.0f, 0.5f, 1.0f})
-                    points.emplace_back(toLocal * glm::vec4(glm::mix(from, heroAt_, t), 1.0f));
+                    points.emplace_back(toLocal * glm::vec4(glm::mix(from, center_, t), 1.0f));
                 path->setLocalPoints(std::move(points), false);
             }
             base->perWaveDelay = 0.5f;
@@ -172,9 +183,12 @@ private:
             base->ActivateSpawnRoutine();
             bases_.emplace_back(base);
         }
+        // The scene's own bases stand down: the fight is the ring's, and a
+        // scene base shot down would win its zone and end the fight.
+        for (EnemyBase* base : found) base->gameObject().setActive(false);
         for (int i = 0; i < kMuzzles; ++i) {
             const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / kMuzzles;
-            muzzles_.push_back(heroAt_ + glm::vec3(std::sin(a) * kMuzzleRing, 1.0f, std::cos(a) * kMuzzleRing));
+            muzzles_.push_back(center_ + glm::vec3(std::sin(a) * kMuzzleRing, 1.0f, std::cos(a) * kMuzzleRing));
         }
         shots_.reserve(static_cast<std::size_t>(size_.projectiles) * 2);
         targets_.reserve(static_cast<std::size_t>(size_.units) * 2);
@@ -188,7 +202,10 @@ private:
         w.assetId = "heavy-fight";
         w.spawnInterval = 0.1f;
         w.spawnIntervalMin = 0.1f;
-        for (const char* kind : {"zombie-walker", "zombie-runner", "zombie-blaster", "poison-thrower", "cave-crawler"})
+        // No blasters: one bursting in the crowd round the payload takes
+        // every unit near it (as in the game), and the fight would not hold
+        // its count.
+        for (const char* kind : {"zombie-walker", "zombie-runner", "poison-thrower", "cave-crawler"})
             if (engine::templates().has(kind)) w.enemies.push_back(EnemySpawnData{kind, 200});
         if (engine::templates().has("brute-boss")) w.boss.push_back("brute-boss");
         w.spawnAfter = 400;
@@ -208,11 +225,20 @@ private:
         });
         int missing = size_.projectiles - static_cast<int>(shots_.size());
         if (missing <= 0) return;
+        // The defence fires at the units that came first (each base's
+        // oldest few), so hits gather on them and they fall.
         targets_.clear();
         for (const auto& b : bases_)
-            if (const EnemyBase* base = b.get())
-                for (const engine::ObjectHandle& u : base->enemies)
-                    if (engine::GameObject* o = u.get(); o && o->activeInHierarchy()) targets_.push_back(o);
+            if (const EnemyBase* base = b.get()) {
+                int taken = 0;
+                for (const engine::ObjectHandle& u : base->enemies) {
+                    if (taken == kTargetsPerBase) break;
+                    if (engine::GameObject* o = u.get(); o && o->activeInHierarchy()) {
+                        targets_.push_back(o);
+                        ++taken;
+                    }
+                }
+            }
         if (targets_.empty()) return;
         engine::Random& random = engine::gameplayRandom();
         for (; missing > 0; --missing) {
@@ -233,7 +259,7 @@ private:
     std::filesystem::path saves_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Hero> hero_;
-    glm::vec3 heroAt_{0.0f};
+    glm::vec3 center_{0.0f};
     std::vector<engine::Handle<EnemyBase>> bases_;
     std::vector<glm::vec3> muzzles_;
     std::vector<engine::ObjectHandle> shots_;
