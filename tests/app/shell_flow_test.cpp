@@ -3,7 +3,6 @@
 // 1, its settings button opens the settings over a paused world, the music
 // switch is saved at once and still off after a restart.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,12 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/quit_signal.h"
-#include "app/run_loop.h"
-#include "engine/data_folder.h"
-#include "engine/static_reset.h"
+#include "headless_run_support.h"
 #include "game/core/save/save_codec.h"
-#include "game/core/save/save_load_manager.h"
 
 namespace {
 
@@ -31,34 +26,16 @@ constexpr int kPlayX = 540, kPlayY = 1520;            // the main menu's PLAY bu
 constexpr int kSettingsX = 1035, kSettingsY = 525;    // world 1's settings button, under the counters
 constexpr int kMusicX = 672, kMusicY = 605;           // the settings' music switch
 
-class ShellFlowTest : public ::testing::Test {
+class ShellFlowTest : public apptest::HeadlessRunTest {
 protected:
-    void SetUp() override {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "data");
-    }
-    void TearDown() override {
-        engine::clearDataFolderOverride();
-        SaveLoadManager::Reset();
-        engine::resetStatics();
-        clearQuitSignal();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    ShellFlowTest() : HeadlessRunTest("shell-flow") {}
     nlohmann::json run(std::int64_t frames, const std::string& script) {
         const fs::path file = folder_ / "taps.jsonl";
         std::ofstream(file) << script;
         AppOptions o;
-        o.headless = true;
         o.frames = frames;
-        o.dataDir = (folder_ / "data").string();
-        o.report = (folder_ / "report.json").string();
         o.inputFile = file.string();
-        engine::setDataFolderOverride(folder_ / "data");  // runGame's part, which runHeadless leaves out
-        EXPECT_EQ(runHeadless(o).exitCode, 0);
-        engine::resetStatics();
-        std::ifstream in(*o.report);
-        return nlohmann::json::parse(in);
+        return runWithReport(o);
     }
     // Read straight from the file the game wrote.
     bool musicSavedOn() {
@@ -68,7 +45,6 @@ protected:
         EXPECT_TRUE(saved) << "no readable preference.dat";
         return saved && saved->isBgmOn;
     }
-    const fs::path folder_ = fs::temp_directory_path() / ("ps-shell-flow-" + std::to_string(::getpid()));
 };
 
 std::string tap(int frame, int x, int y) {
