@@ -25,7 +25,7 @@ void RewardCard::describeFields(engine::ComponentFields<RewardCard>& f) {
 }
 
 RewardCard& RewardCard::Create(engine::Engine& engine, engine::GameObject& parent, bool announcement) {
-    const glm::vec2 size = announcement ? glm::vec2(200, 230) : glm::vec2(165, 190);
+    const glm::vec2 size = announcement ? glm::vec2(250, 230) : glm::vec2(165, 190);
     engine::GameObject& o = w::box(engine, announcement ? "AnnouncementCard" : "RewardCard", parent, {0, 0}, size)
                                 .gameObject();
     auto& card = o.addComponent<RewardCard>();
@@ -33,7 +33,7 @@ RewardCard& RewardCard::Create(engine::Engine& engine, engine::GameObject& paren
     auto& icon = w::box(engine, "Icon", o, {0, announcement ? 20.0f : 22.0f}, {96, 96});
     card.iconImg = engine::addIconImage(icon.gameObject(), engine::Icon::None, glm::vec4(1.0f));
     if (announcement) {
-        card.nameText = w::label(engine, "Name", o, {0, -70}, {190, 44}, "", 30.0f, engine::palette::kInk);
+        card.nameText = w::label(engine, "Name", o, {0, -70}, {240, 44}, "", 30.0f, engine::palette::kInk);
         card.nameText->shadowColor = glm::vec4(0.0f);
         auto& badge = engine::createUiElement(engine, "Indicator", o, {0, 1}, {0, 1}, {0, 1}, {-6, 10}, {150, 44});
         card.indicatorImg = w::panel(badge.gameObject(), engine::palette::kVermillion, 20.0f);

@@ -137,9 +137,9 @@ void VictoryPopup::Build() {
     w::panel(panelObject, engine::palette::kPanel, 48.0f);
     bg = panelObject;
 
-    auto& ribbon = w::box(e, "Victory", panelObject, {0, 420}, {620, 130});
+    auto& ribbon = w::box(e, "Victory", panelObject, {-40, 420}, {560, 130});
     w::panel(ribbon.gameObject(), game_palette::kWarning, 40.0f);
-    w::label(e, "Title", ribbon.gameObject(), {0, 0}, {600, 120}, "VICTORY!", 84.0f, engine::palette::kText);
+    w::label(e, "Title", ribbon.gameObject(), {0, 0}, {540, 120}, "VICTORY!", 84.0f, engine::palette::kText);
     victoryRect = ribbon;
 
     auto& areaRow = w::box(e, "AreaText", panelObject, {0, 315}, {820, 80});
@@ -147,7 +147,7 @@ void VictoryPopup::Build() {
     areaText = w::label(e, "Text", areaRow.gameObject(), {0, 0}, {820, 80}, "", 58.0f, engine::palette::kText);
     areaTextRect = areaRow;
 
-    auto& tokens = w::box(e, "TokensHeld", panelObject, {370, 445}, {150, 60});
+    auto& tokens = w::box(e, "TokensHeld", panelObject, {360, 420}, {150, 60});
     engine::addIconImage(w::box(e, "Icon", tokens.gameObject(), {-50, 0}, {48, 48}).gameObject(),
                          game_palette::kTokenIcon, game_palette::kToken);
     radiationTokenAmount = w::label(e, "Count", tokens.gameObject(), {25, 0}, {100, 56}, "0", 38.0f,

@@ -38,8 +38,14 @@ void PopupBase::Open(float darkBgTransitionTime, float bgScaleTime, float darkBg
     engine::SequenceRef seq = tweens.sequence();
     seq.setUnscaled().setTarget(gameObject().id());
     if (engine::Image* dim = darkBg.get()) {
+        // The opacity is a share of the dim's own authored alpha (1: as authored).
+        if (!dimAlphaKnown_) {
+            dimAlpha_ = dim->alpha();
+            dimAlphaKnown_ = true;
+        }
+        targetDim_ = darkBgOpacity * dimAlpha_;
         dim->setAlpha(0.0f);
-        seq.append(engine::fadeGraphic(tweens, *dim, darkBgOpacity, darkBgTransitionTime));
+        seq.append(engine::fadeGraphic(tweens, *dim, targetDim_, darkBgTransitionTime));
     }
     setScale(bg.get(), 0.0f);
     SetCanvasGroup(true);

@@ -36,7 +36,8 @@ public:
     static constexpr float kBgScaleTime = 0.3f;
     static constexpr float kDarkBgOpacity = 1.0f;
 
-    // Authored. darkBg is optional (a popup without a dim only scales).
+    // Authored. darkBg is optional (a popup without a dim only scales); its
+    // colour's alpha is the dim at full opacity.
     engine::Handle<engine::Image> darkBg;
     engine::ObjectHandle bg;  // the panel that scales
     engine::Handle<engine::CanvasGroup> canvasGroup;
@@ -84,5 +85,7 @@ private:
     State state_ = State::Closed;
     bool registered_ = false;
     float targetDim_ = kDarkBgOpacity;
+    float dimAlpha_ = 1.0f;
+    bool dimAlphaKnown_ = false;
     engine::TweenHandle animation_;
 };

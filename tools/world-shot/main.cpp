@@ -30,6 +30,7 @@
 #include "game/world/area_controller.h"
 #include "game/world/building_area.h"
 #include "game/combat/level_loss.h"
+#include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_system.h"
 #include "game/world/generator.h"
 #include "platform/render/renderer.h"
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
         engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
         gather.setBuildsFrames(true);
         engine::Screen::setSize({static_cast<float>(width), static_cast<float>(height)});
+        engine::UiScreen::setSize({static_cast<float>(width), static_cast<float>(height)});
         if (!engine.scenes().loadScene(scene)) {
             std::fprintf(stderr, "scene %d is not part of this build\n", scene);
             return 1;

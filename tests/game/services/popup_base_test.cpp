@@ -50,7 +50,7 @@ protected:
         group = &root.addComponent<engine::CanvasGroup>();
         engine::GameObject& dimObject = box("Dim", root, {0, 0}, {1080, 1920}).gameObject();
         dim = &dimObject.addComponent<engine::Image>();
-        dim->color = {0, 0, 0, 0.7f};
+        dim->color = {0, 0, 0, 1.0f};
         panel = &box("Panel", root, {0, 0}, {600, 400}).gameObject();
         engine::Button& pay = button("Pay", *panel, {0, 0}, {300, 120}, nullptr);
         popup = &root.addComponent<CountingPopup>();
