@@ -164,3 +164,51 @@ TEST_F(RunReportTest, ReportsWeaponsUpgradeLevelSkillsAndChests) {
 }
 
 }  // namespace
+
+namespace {
+
+// A person's round through the main menu, tapped through the same input
+// path as a player's: every purchase and claim is in the files afterwards.
+TEST_F(RunReportTest, TheMenuWalkUpgradesBuysAndClaimsAndTheSavesKeepIt) {
+    const fs::path data = folder_ / "data";
+    fs::create_directories(data);
+    SaveLoadManager::SetDataFolder(data.string());
+    PlayerData player;
+    player.currentWorldId = 2;  // the shop opens with world 2
+    SaveLoadManager::SavePlayerData(player);
+    SaveLoadManager::SaveEconomyData(EconomyData(5000, 0, 200, 200));
+    SaveLoadManager::Reset();
+
+    // In the window (offscreen), as a person plays it.
+    AppOptions o;
+    o.frames = 1070;
+    o.windowSize = glm::ivec2(540, 960);
+    o.inputFile = std::string(PS_FIXTURE_DIR) + "/../../docs/menu-walk.jsonl";
+    o.report = (folder_ / "report.json").string();
+    ASSERT_EQ(runWindowed(o), 0);
+    const nlohmann::json report = read(*o.report);
+
+    EXPECT_EQ(report.at("weapons").at("equipped"), 2);
+    EXPECT_EQ(report.at("weapons").at("owned").at("1").at("level"), 2);
+    EXPECT_EQ(report.at("weapons").at("owned").at("2").at("rank"), "RARE");
+    EXPECT_EQ(report.at("upgradeLevel"), 2);
+    EXPECT_EQ(report.at("skills").at("PAYLOAD_HEALTH"), 2);
+
+    // Read back from the files, as the next start reads them.
+    SaveLoadManager::SetDataFolder(data.string());
+    const PlayerData saved = *SaveLoadManager::LoadPlayerData();
+    EXPECT_EQ(saved.currentWeaponId, 2);
+    EXPECT_EQ(saved.upgradeLevel, 2);
+    EXPECT_EQ(saved.GetUnlockedWeaponData().find(2)->rank, WEAPON_RANK::RARE);
+    const EconomyData economy = *SaveLoadManager::LoadEconomyData();
+    // 78 for the pistol, 300 for the hero, 100 for the skill; +1000 free coins and the free chest's.
+    EXPECT_GE(economy.coinCount, 5000 - 78 - 300 - 100 + 1000 + 100);
+    EXPECT_GE(economy.weaponFragment, 200 - 30) << "the rank-up's 30, then the free chest's";
+    const GameMetaData meta = *SaveLoadManager::LoadGameMetaData();
+    EXPECT_FALSE(meta.freeCoinCollectionTime == save::resetDateTime());
+    EXPECT_FALSE(meta.freeChestCollectionTime == save::resetDateTime());
+    EXPECT_EQ(SaveLoadManager::LoadSkillTreeData()->GetSkillTreeProgress(SKILL_TREE_TYPE::PAYLOAD), 2);
+    SaveLoadManager::Reset();
+}
+
+}  // namespace
