@@ -15,6 +15,13 @@ namespace {
 // Frames of up to kLargest bytes, in steps of kStep, kept for reuse once
 // freed; larger ones go straight to the heap. Per thread, and given back to
 // the heap when the thread ends.
+// Under AddressSanitizer frames go back to the heap, so a routine frame
+// used after it was freed is still reported instead of hidden by reuse.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseFrames = false;
+#else
+constexpr bool kReuseFrames = true;
+#endif
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kLargest = 4096;
 struct FrameStore {
@@ -32,7 +39,7 @@ std::size_t sizeClass(std::size_t size) { return (size + kStep - 1) / kStep - 1;
 }  // namespace
 
 void* Promise::operator new(std::size_t size) {
-    if (size == 0 || size > kLargest) return ::operator new(size);
+    if (!kReuseFrames || size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t c = sizeClass(size);
     std::vector<void*>& list = frameStore().freeBySize[c];
     if (list.empty()) return ::operator new((c + 1) * kStep);
@@ -43,7 +50,7 @@ void* Promise::operator new(std::size_t size) {
 
 void Promise::operator delete(void* frame, std::size_t size) noexcept {
     if (!frame) return;
-    if (size == 0 || size > kLargest) {
+    if (!kReuseFrames || size == 0 || size > kLargest) {
         ::operator delete(frame);
         return;
     }
