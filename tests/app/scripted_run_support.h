@@ -30,6 +30,9 @@ inline constexpr float kHeroSpeed = 3.0f;  // a new hero's speed
 struct Stop {
     float x, z;         // where to walk (world units)
     float waitSeconds;  // how long to stand there
+    // Set: instead of walking, tap this point of the 1080x1920 reference
+    // that `--input` taps are given in, then wait.
+    std::optional<glm::vec2> tap = std::nullopt;
 };
 
 // The stick that walks along (dx, dz) in the world: the hero turns the
@@ -45,6 +48,11 @@ inline std::int64_t writeRoute(const fs::path& file, glm::vec2 from, const std::
     std::ofstream out(file);
     std::int64_t frame = 10;
     for (const Stop& stop : stops) {
+        if (stop.tap) {
+            out << nlohmann::json{{"frame", frame}, {"tap", {stop.tap->x, stop.tap->y}}}.dump() << '\n';
+            frame += std::lround(stop.waitSeconds * 60.0f);
+            continue;
+        }
         const float dx = stop.x - from.x, dz = stop.z - from.y;
         out << nlohmann::json{{"frame", frame}, {"axes", stickFor(dx, dz)}}.dump() << '\n';
         frame += std::lround(std::hypot(dx, dz) / kHeroSpeed * 60.0f);

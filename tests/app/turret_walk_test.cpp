@@ -4,79 +4,29 @@
 // upgrade pad and then holds the attack pad while the zone's units come,
 // and the cannon fires at them. The report lists the turret, and a new run
 // finds it on its pad at its level.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
-#include "app/quit_signal.h"
-#include "app/run_loop.h"
-#include "engine/data_folder.h"
-#include "engine/static_reset.h"
-#include "game/core/save/save_load_manager.h"
+#include "scripted_run_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace scripted_run;
 
-constexpr float kHeroSpeed = 3.0f;
-constexpr glm::vec2 kWindow{1280.0f, 720.0f};  // a headless run's screen
+constexpr glm::vec2 kWindow{1280.0f, 720.0f};      // a headless run's screen
 constexpr glm::vec2 kReference{1080.0f, 1920.0f};  // what --input taps are given in
-
-std::vector<float> stickFor(float dx, float dz) {
-    const float l = std::hypot(dx, dz);
-    const float c = std::cos(glm::radians(45.0f)), s = std::sin(glm::radians(45.0f));
-    return {(dx * c - dz * s) / l, (dx * s + dz * c) / l};
-}
 
 // The free card's buy button: the offer's panel stands on the bottom edge,
 // fitted to the screen's height (1130 units tall), the first card 350 units
 // left of its middle, the button 230 units below the panel's middle.
-std::vector<float> freeCardTap() {
+glm::vec2 freeCardTap() {
     const float scale = std::min(kWindow.x / kReference.x, kWindow.y / kReference.y);
     const glm::vec2 pixel{kWindow.x * 0.5f - 350.0f * scale, kWindow.y - scale * (1130.0f * 0.5f - 230.0f)};
-    const glm::vec2 reference = pixel * (kReference / kWindow);
-    return {reference.x, reference.y};
+    return pixel * (kReference / kWindow);
 }
 
-struct Step {
-    enum Kind { Walk, Tap } kind;
-    float x, z, waitSeconds;
-};
-
-std::int64_t writeScript(const fs::path& file, glm::vec2 from, const std::vector<Step>& steps) {
-    std::ofstream out(file);
-    std::int64_t frame = 10;
-    for (const Step& s : steps) {
-        if (s.kind == Step::Tap) {
-            out << nlohmann::json{{"frame", frame}, {"tap", freeCardTap()}}.dump() << '\n';
-            frame += std::lround(s.waitSeconds * 60.0f);
-            continue;
-        }
-        const float dx = s.x - from.x, dz = s.z - from.y;
-        out << nlohmann::json{{"frame", frame}, {"axes", stickFor(dx, dz)}}.dump() << '\n';
-        frame += std::lround(std::hypot(dx, dz) / kHeroSpeed * 60.0f);
-        out << nlohmann::json{{"frame", frame}, {"axes", {0, 0}}}.dump() << '\n';
-        frame += std::lround(s.waitSeconds * 60.0f);
-        from = {s.x, s.z};
-    }
-    return frame;
-}
-
-class TurretWalkTest : public ::testing::Test {
+class TurretWalkTest : public ScriptedRunTest {
 protected:
-    void SetUp() override {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "data");
-        engine::setDataFolderOverride(folder_ / "data");
-    }
+    TurretWalkTest() : ScriptedRunTest("turret-walk") {}
     // A first run makes the game's files; then the tokens brought from an
     // earlier zone go into the economy file.
     void startWithTokens(std::int32_t tokens) {
@@ -87,29 +37,6 @@ protected:
         engine::resetStatics();
         engine::setDataFolderOverride(folder_ / "data");
     }
-    void TearDown() override {
-        engine::clearDataFolderOverride();
-        SaveLoadManager::Reset();
-        engine::resetStatics();
-        clearQuitSignal();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    nlohmann::json run(std::int64_t frames, const std::optional<fs::path>& script) {
-        AppOptions o;
-        o.headless = true;
-        o.scene = 3;
-        o.frames = frames;
-        o.dataDir = (folder_ / "data").string();
-        o.report = (folder_ / "report.json").string();
-        if (script) o.inputFile = script->string();
-        EXPECT_EQ(runHeadless(o).exitCode, 0);
-        engine::resetStatics();
-        engine::setDataFolderOverride(folder_ / "data");
-        std::ifstream in(*o.report);
-        return nlohmann::json::parse(in);
-    }
-    const fs::path folder_ = fs::temp_directory_path() / ("ps-turret-walk-" + std::to_string(::getpid()));
 };
 
 TEST_F(TurretWalkTest, APaidPadsCardBuildsATurretThatIsUpgradedShootsAndIsThereAfterARestart) {
@@ -117,11 +44,11 @@ TEST_F(TurretWalkTest, APaidPadsCardBuildsATurretThatIsUpgradedShootsAndIsThereA
     // upgrade pad 2.6 units nearer the camp; the attack pad of zone 1 at (0, 10.5).
     startWithTokens(200);
     const fs::path script = folder_ / "turret.jsonl";
-    const std::int64_t last = writeScript(script, {0.0f, -5.0f},
-                                          {{Step::Walk, -4.5f, 7.5f, 2.5f},
-                                           {Step::Tap, 0, 0, 2.0f},
-                                           {Step::Walk, -4.5f, 4.9f, 3.0f},
-                                           {Step::Walk, 0.0f, 10.5f, 25.0f}});
+    const std::int64_t last = writeRoute(script, {0.0f, -5.0f},
+                                         {{-4.5f, 7.5f, 2.5f},
+                                          {0.0f, 0.0f, 2.0f, freeCardTap()},
+                                          {-4.5f, 4.9f, 3.0f},
+                                          {0.0f, 10.5f, 25.0f}});
     const nlohmann::json report = run(last, script);
     ASSERT_EQ(report.at("turrets").size(), 1u) << report.dump();
     const nlohmann::json& turret = report.at("turrets")[0];
