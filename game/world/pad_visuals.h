@@ -2,6 +2,8 @@
 // The small display parts of a pad: a label in the world (an amount still to
 // pay, led by its item's icon) and the wait ring that fills while the hero
 // stands on the pad. The renderer draws them; the game only writes.
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/render/palette.h"
@@ -26,3 +28,19 @@ public:
         backColor = {0.0f, 0.0f, 0.0f, 0.3f};
     }
 };
+
+// One frame of a pad's wait: fills the ring and, once the wait has run its
+// time, runs the callback (taken out first: it may start another wait on the
+// same pad) and returns true so the pad can stop its timer. A pad without a
+// ring never finishes its wait.
+inline bool AdvancePadWait(WaitRing* ring, float& currentWaitTime, float waitTime, float deltaTime,
+                           std::function<void()>& onEnded) {
+    if (!ring) return false;
+    currentWaitTime += deltaTime;
+    ring->fillAmount = waitTime > 0.0f ? std::min(1.0f, currentWaitTime / waitTime) : 1.0f;
+    if (currentWaitTime < waitTime) return false;
+    std::function<void()> callback = std::move(onEnded);
+    onEnded = nullptr;
+    if (callback) callback();
+    return true;
+}

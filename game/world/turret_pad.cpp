@@ -37,17 +37,8 @@ template void TurretPad::describePadFields<TurretUpgradeController>(engine::Comp
 
 void TurretPad::update() {
     if (!canStartTimer) return;
-    WaitRing* ring = waitTimeSlider.get();
-    if (!ring) return;  // a pad without a ring never finishes its wait
-    currentWaitTime += engine().time().deltaTime();
-    ring->fillAmount = waitTime > 0.0f ? std::min(1.0f, currentWaitTime / waitTime) : 1.0f;
-    if (currentWaitTime >= waitTime) {
-        // The callback may start another wait on this pad; keep it for the call only.
-        std::function<void()> callback = std::move(OnWaitTimerEnded);
-        OnWaitTimerEnded = nullptr;
-        if (callback) callback();
+    if (AdvancePadWait(waitTimeSlider.get(), currentWaitTime, waitTime, engine().time().deltaTime(), OnWaitTimerEnded))
         StopWaitTimerCall();
-    }
 }
 
 void TurretPad::StartWaitTimer(std::function<void()> onWaitingEnd) {
