@@ -3,7 +3,8 @@
 //   {"frame": N, "axes": [x, y]}  the stick's two axes from frame N on
 //                                 (held until changed; [0, 0] lets go);
 //   {"frame": N, "tap": [x, y]}   a tap at that point of a 1080x1920
-//                                 portrait reference, scaled to the window.
+//                                 portrait reference, scaled to the window
+//                                 (headless: the --window size).
 // It is laid over the frame's InputState as a gamepad stick and a pointer
 // press would be, so it reaches the game through the same path as a
 // person's hands: the HUD's stick and the touch handling, never game state.

@@ -91,7 +91,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneList
                              },
                              ""));
     std::string windowSize;
-    auto* windowOpt = app.add_option("--window", windowSize, "Size of the window in pixels (default 1280x720; 1080x1920 is a portrait phone)")
+    auto* windowOpt = app.add_option("--window", windowSize, "Size of the window in pixels, and of the screen of a headless run (default 1280x720; 1080x1920 is a portrait phone)")
                           ->type_name("WxH")
                           ->check(CLI::Validator(
                               [](std::string& value) -> std::string {

@@ -28,7 +28,8 @@ struct AppOptions {
     // (0.25..1); 0 = chosen from the measured frame time. Unset: the
     // preference, else automatic.
     std::optional<float> renderScale;
-    // --window WxH: the window's size in pixels (default 1280x720).
+    // --window WxH: the window's size in pixels (default 1280x720); a headless
+    // run lays its interface out and places scripted taps on a screen this size.
     std::optional<glm::ivec2> windowSize;
     // --stats FILE.json: the run's frame-time percentiles, memory and
     // allocations, written at exit.

@@ -75,8 +75,12 @@ HeadlessRun runHeadless(const AppOptions& options) {
 
     run.frames = options.frames.value_or(kHeadlessDemoFrames);
     const auto start = std::chrono::steady_clock::now();
-    engine::InputState idle;  // nobody at the controls, on a screen of the default size
-    idle.drawableSize = glm::ivec2(engine::Screen::kDefaultSize);
+    // Nobody at the controls, on a screen the size the window would have
+    // (--window, else the window's default), so scripted taps, the
+    // interface's layout and the cameras agree with a windowed run.
+    engine::InputState idle;
+    idle.drawableSize = options.windowSize.value_or(glm::ivec2(engine::Screen::kDefaultSize));
+    engine::Screen::setSize(glm::vec2(idle.drawableSize));
     FrameStats stats;
     const bool measure = options.statsFile.has_value();
     std::int64_t stepped = 0;

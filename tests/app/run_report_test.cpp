@@ -169,7 +169,9 @@ namespace {
 
 // A person's round through the main menu, tapped through the same input
 // path as a player's: every purchase and claim is in the files afterwards.
-TEST_F(RunReportTest, TheMenuWalkUpgradesBuysAndClaimsAndTheSavesKeepIt) {
+class MenuWalkTest : public RunReportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuWalkTest, TheMenuWalkUpgradesBuysAndClaimsAndTheSavesKeepIt) {
     const fs::path data = folder_ / "data";
     fs::create_directories(data);
     SaveLoadManager::SetDataFolder(data.string());
@@ -179,13 +181,16 @@ TEST_F(RunReportTest, TheMenuWalkUpgradesBuysAndClaimsAndTheSavesKeepIt) {
     SaveLoadManager::SaveEconomyData(EconomyData(5000, 0, 200, 200));
     SaveLoadManager::Reset();
 
-    // In the window (offscreen), as a person plays it.
+    // In the window (offscreen), as a person plays it, or headless on a
+    // screen of the same size: the same taps press the same buttons.
+    const bool headless = GetParam();
     AppOptions o;
     o.frames = 1070;
     o.windowSize = glm::ivec2(540, 960);
     o.inputFile = std::string(PS_FIXTURE_DIR) + "/../../docs/menu-walk.jsonl";
     o.report = (folder_ / "report.json").string();
-    ASSERT_EQ(runWindowed(o), 0);
+    o.headless = headless;
+    ASSERT_EQ(headless ? runHeadless(o).exitCode : runWindowed(o), 0);
     const nlohmann::json report = read(*o.report);
 
     EXPECT_EQ(report.at("weapons").at("equipped"), 2);
@@ -210,5 +215,8 @@ TEST_F(RunReportTest, TheMenuWalkUpgradesBuysAndClaimsAndTheSavesKeepIt) {
     EXPECT_EQ(SaveLoadManager::LoadSkillTreeData()->GetSkillTreeProgress(SKILL_TREE_TYPE::PAYLOAD), 2);
     SaveLoadManager::Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowAndHeadless, MenuWalkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Headless" : "Window"; });
 
 }  // namespace
