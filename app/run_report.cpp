@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/scene_links.h"
 #include "game/core/enums.h"
 #include "game/core/game_manager.h"
 #include "game/core/meta/chest_opening.h"
@@ -26,6 +27,7 @@
 #include "game/combat/turret.h"
 #include "game/world/turret_unlock_controller.h"
 #include "game/world/world_controller.h"
+#include "game/tutorials/tutorial_manager.h"
 
 namespace {
 
@@ -225,6 +227,20 @@ void addTurrets(nlohmann::ordered_json& report) {
     report["turrets"] = std::move(turrets);
 }
 
+// Both tutorial sequences as stored: the current step and whether the
+// sequence is finished; the main menu's also says whether a step is on
+// screen now.
+void addTutorial(nlohmann::ordered_json& report) {
+    const TutorialProgress stored = TutorialManager::StoredProgress();
+    const MainMenuTutorialLink* menu = engine::findLink<MainMenuTutorialLink>();
+    report["tutorial"] = {
+        {"world", {{"step", stored.worldStep}, {"finished", stored.worldFinished}}},
+        {"mainMenu",
+         {{"step", stored.mainMenuStep},
+          {"finished", stored.mainMenuFinished},
+          {"running", menu != nullptr && menu->IsMainMenuTutorialRunning()}}}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
@@ -246,6 +262,7 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addPowerUps(report);
     addPayload(report);
     addTurrets(report);
+    addTutorial(report);
     return report;
 }
 

@@ -58,6 +58,8 @@
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/services/transition_manager.h"
+#include "game/tutorials/tutorial_manager.h"
+#include "game/tutorials/tutorial_message.h"
 #include "game/services/ui_manager.h"
 #include "game/screens/bottom_hud.h"
 #include "game/screens/game_scene_ui_controller.h"
@@ -229,4 +231,7 @@ void registerGameComponentTypes() {
     registry.add<NotificationBanner>("NotificationBanner");
     registry.add<TopHud>("TopHud");
     registry.add<AreaProgressIcon>("AreaProgressIcon");
+    // tutorials
+    registry.add<TutorialManager>("TutorialManager");
+    registry.add<TutorialMessage>("TutorialMessage");
 }
