@@ -1,6 +1,6 @@
 // Writing the canvases into the renderer's command list.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/canvas_projection.h"
@@ -103,6 +103,11 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
     // Pixels per unit of the element's own space: a text or a corner inside
     // a panel that scales (a popup growing in) scales with it.
     const float ppu = pixelsPerUnit(rect, *screen) * std::abs(s.placement.toCanvas.scale.y);
+    // Glyphs are not squeezed on one axis: a label in a box that shrinks
+    // along x only (a bar folding away sideways) shrinks with it as a
+    // whole, or it would spill out of the box at full width.
+    const glm::vec2 scale = glm::abs(s.placement.toCanvas.scale);
+    const float textPpu = scale.y > 0.0f ? ppu * std::min(1.0f, scale.x / scale.y) : ppu;
     const Mask* mask = s.parts.mask;
 
     if (!mask || mask->showMaskGraphic) {
@@ -110,7 +115,7 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
             if (const Image* image = s.parts.images[i]) {
                 emitImage(ctx, *image, *screen, ppu, s);
             } else if (const Text* text = s.parts.texts[i]) {
-                emitText(ctx, *text, *screen, ppu, s);
+                emitText(ctx, *text, *screen, textPpu, s);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "game/screens/middle_panel.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
@@ -70,7 +72,8 @@ std::string MiddlePanelController::WorldTitle(std::int32_t worldId) {
 }
 
 std::string MiddlePanelController::ZoneText(std::int32_t areaId, std::int32_t zones) {
-    return "Zone: " + std::to_string(areaId) + "/" + std::to_string(zones);
+    // A record left one past the last zone (its world won, not yet moved on) shows the last one.
+    return "Zone: " + std::to_string(zones > 0 ? std::clamp(areaId, 1, zones) : areaId) + "/" + std::to_string(zones);
 }
 
 MiddleViews* MiddlePanelController::View(UI_VIEW view) const {

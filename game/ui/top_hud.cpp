@@ -1,5 +1,7 @@
 #include "game/ui/top_hud.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/scene_links.h"
 #include "engine/tween/tween_system.h"
@@ -76,6 +78,13 @@ void TopHud::UpdateXpLevel() {
     if (engine::Text* t = levelText.get()) t->text = std::to_string(player.currentXpLevel);
 }
 
+std::string TopHud::ZoneText(std::int32_t areaId, std::int32_t zones) {
+    // Once the last zone is won the record points one past it (no zone is
+    // left to fight): the counter stops at the last one.
+    const std::int32_t shown = zones > 0 ? std::clamp(areaId, 1, zones) : areaId;
+    return "Zone: " + std::to_string(shown) + "/" + std::to_string(zones);
+}
+
 float TopHud::IconX(std::int32_t k, std::int32_t zones) {
     const float x0 = zones == 5 ? -175.0f : -192.0f;
     const float step = zones == 5 ? 120.0f : 92.0f;
@@ -89,7 +98,7 @@ void TopHud::InitAreaProgress() {
     const std::int32_t world = gm ? gm->GetPlayerData().currentWorldId : 1;
     const std::int32_t area = gm ? gm->GetPlayerData().currentAreaId : 1;
     maxArea = worlds::zonesIn(world);
-    if (engine::Text* t = areaText.get()) t->text = "Zone: " + std::to_string(area) + "/" + std::to_string(maxArea);
+    if (engine::Text* t = areaText.get()) t->text = ZoneText(area, maxArea);
     if (engine::Slider* s = areaSlider.get()) {
         s->setMinValue(1.0f);
         s->setMaxValue(static_cast<float>(maxArea + 1));
@@ -118,7 +127,7 @@ void TopHud::ProgressArea() {
         .onComplete([self, area] {
             TopHud* hud = self.get();
             if (!hud) return;
-            if (engine::Text* t = hud->areaText.get()) t->text = "Zone: " + std::to_string(area) + "/" + std::to_string(hud->maxArea);
+            if (engine::Text* t = hud->areaText.get()) t->text = ZoneText(area, hud->maxArea);
         });
 }
 

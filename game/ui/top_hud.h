@@ -56,6 +56,8 @@ public:
     void FillAreaProgress() override { ShowFinalProgress(); }
     void SetEnemyBaseIndicatorVisible(bool) override {}
 
+    // "Zone: {0}/{1}" for the record's area, never past the last zone.
+    static std::string ZoneText(std::int32_t areaId, std::int32_t zones);
     // Local x of zone k's icon in a world of `zones` zones.
     static float IconX(std::int32_t k, std::int32_t zones);
 };

@@ -8,11 +8,13 @@
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/particle_system.h"
 #include "engine/scene_render/render_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "game/core/data/data_records.h"
 #include "game/core/links/game_manager_link.h"
 #include "game/core/save/save_load_manager.h"
+#include "game/core/world_table.h"
 #include "game/core/links/analytics_link.h"
 #include "game/core/links/hud_links.h"
 #include "game/world/area.h"
@@ -33,6 +35,9 @@ constexpr float kVictoryDelayAfterBlasts = 2.0f;
 void AreaController::awake() {
     instance = this;
     lastUnlockedAreaId = LastUnlockedAreaId();
+    // Every zone won but the world's end never dealt with: the key is
+    // already back at 0 for the next world, so the player record tells.
+    if (WorldEndPending()) lastUnlockedAreaId = AreaCount() - 1;
     for (std::int32_t i = 0; i < AreaCount(); ++i)
         if (Area* area = allAreas[static_cast<std::size_t>(i)].get()) area->SetID(i);
 }
@@ -53,6 +58,13 @@ std::int32_t AreaController::LastUnlockedAreaId() const {
     // every area) to restore: keep it inside this world's areas.
     if (AreaCount() == 0) return std::max(0, stored);
     return std::clamp(stored, 0, AreaCount() - 1);
+}
+
+bool AreaController::WorldEndPending() const {
+    IGameManager* gm = GameManagerLink::Get();
+    if (!gm || AreaCount() < 2) return false;
+    const PlayerData& player = gm->GetPlayerData();
+    return worlds::zonesIn(player.currentWorldId) == AreaCount() - 1 && player.currentAreaId >= AreaCount();
 }
 
 void AreaController::SetLastUnlockedAreaId(std::int32_t value) {
@@ -115,8 +127,9 @@ void AreaController::start() {
     const Area* current = GetCurrentUnlockedArea();
     UpdateVisibility(current ? current->ID() : 0);
     if (IGameManager* gm = GameManagerLink::Get()) gm->SetIsWorldComplete(false);
-    // Killed in the half second after the last unlock: every area is
-    // conquered but the world's end never ran. Run it now.
+    // Killed after the last unlock (in the half second before the world's
+    // end began, or during the final drive and the mother base's fall):
+    // every area is conquered but the world's end never finished. Run it now.
     if (AreaCount() > 1 && lastUnlockedAreaId == AreaCount() - 1) CompleteWorld();
 }
 
@@ -254,7 +267,11 @@ void AreaController::OnMotherBaseShot() {
 
 engine::Routine AreaController::MotherBaseExplosion() {
     for (auto& blast : blastParticles) {
-        if (engine::GameObject* effect = blast.get()) effect->setActive(true);
+        if (engine::GameObject* effect = blast.get()) {
+            effect->setActive(true);
+            // Shown already (a second end after a restart): burst again.
+            if (auto* particles = effect->getComponent<engine::ParticleSystem>()) particles->play();
+        }
         if (FollowCameraLink* camera = engine::findLink<FollowCameraLink>()) camera->Shake(0.1f, 0.7f, 5, 90.0f);
         AudioManager::CallPlaySFX(Sound::EnemyBaseDestroy);
         co_await engine::WaitSeconds{kBlastInterval};

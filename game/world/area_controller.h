@@ -76,6 +76,9 @@ public:
 
 private:
     VictoryPopupLink* VictoryPopupOrLink() const;
+    // The player record has every zone of this world won while the world's
+    // end has not yet moved it on (the run ended before the claim).
+    bool WorldEndPending() const;
     std::int32_t AreaCount() const { return static_cast<std::int32_t>(allAreas.size()); }
     void FinishUnlock();
     void CompleteWorld();

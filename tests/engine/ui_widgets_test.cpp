@@ -230,6 +230,27 @@ TEST_F(UiWidgetTest, DrawListFollowsTreeOrderWithFadesClipsAndScaledText) {
 
 namespace {
 
+// A box folding away sideways (its x scale going to 0) takes its label
+// with it; glyphs cannot be squeezed on one axis, so the label shrinks.
+TEST_F(UiWidgetTest, ALabelShrinksWithABoxScaledAlongXAndIsGoneAtZero) {
+    auto& box1 = box("hint", canvas->gameObject(), {0, 0}, {500, 100});
+    auto& label = box("text", box1.gameObject(), {0, 0}, {480, 90}).gameObject().addComponent<engine::Text>("Destroy!");
+    label.fontSize = 40.0f;
+    const auto textSize = [&]() -> float {
+        eng->step();
+        for (const auto& c : ui->canvasList().commands)
+            if (const auto* t = std::get_if<engine::CanvasText>(&c)) return t->size;
+        return 0.0f;
+    };
+    EXPECT_NEAR(textSize(), 40.0f, 1e-3f);
+    box1.transform().setLocalScale({0.5f, 1.0f, 1.0f});
+    EXPECT_NEAR(textSize(), 20.0f, 1e-3f);
+    box1.transform().setLocalScale({0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(textSize(), 0.0f) << "folded away: nothing drawn";
+    box1.transform().setLocalScale({2.0f, 1.0f, 1.0f});
+    EXPECT_NEAR(textSize(), 40.0f, 1e-3f) << "stretched wider: the height sets the size";
+}
+
 TEST_F(UiWidgetTest, CopiesOfAWidgetTemplatePointIntoThemselvesAndHaveNoListeners) {
     engine::GameObject& tpl = eng->createTemplate("healthBar");
     auto& rt = tpl.addComponent<RectTransform>();
