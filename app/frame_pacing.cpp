@@ -18,6 +18,7 @@ double RealFrameClock::nextFrameSeconds(int targetFrameRate) {
     }
     const double seconds = std::chrono::duration<double>(now - last_).count();
     last_ = now;
+    if (fixedSteps_ && targetFrameRate > 0) return 1.0 / targetFrameRate;
     return seconds;
 }
 

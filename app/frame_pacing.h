@@ -8,8 +8,11 @@
 #include "engine/time.h"
 
 // Measures real frame times and sleeps to honour the target frame rate.
+// With `fixedSteps` it still paces to real time but every frame lasts
+// exactly 1 / target frame rate in the game, as a headless run's do.
 class RealFrameClock final : public engine::FrameClock {
 public:
+    explicit RealFrameClock(bool fixedSteps = false) : fixedSteps_(fixedSteps) {}
     double nextFrameSeconds(int targetFrameRate) override;
     // After a pause the time away is not a frame: the next one is measured from now.
     void restart() { last_ = std::chrono::steady_clock::now(); }
@@ -19,6 +22,7 @@ public:
 private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     double lastSleep_ = 0.0;
+    bool fixedSteps_ = false;
 };
 
 // Told each loop whether the window wants the game paused; says whether to

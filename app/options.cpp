@@ -4,17 +4,35 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/build_info.h"
 #include "game/core/world_table.h"
 
-ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneLister& scenes) {
+namespace {
+
+// The value given to `name` (as "--name V" or "--name=V"), when it is there.
+std::optional<std::string> valueOf(const std::vector<std::string>& args, const std::string& name) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == name && i + 1 < args.size()) return args[i + 1];
+        if (args[i].rfind(name + "=", 0) == 0) return args[i].substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneLister& scenes, const DataVersionReader& dataVersion) {
     ParsedOptions result;
     AppOptions& o = result.options;
 
     CLI::App app{"Payload Siege: a 3D action and base-building game.", "payload-siege"};
-    app.set_version_flag("--version", std::string(engine::gameVersion()));
+    // The data's version is read from the files: only when it is asked for.
+    std::string version(engine::gameVersion());
+    if (dataVersion && std::find(args.begin(), args.end(), "--version") != args.end())
+        version += "\ndata version " + dataVersion(valueOf(args, "--assets"));
+    app.set_version_flag("--version", version);
     app.add_flag("--headless", o.headless, "Run with no window, no GL and no audio device (fixed 1/60 s frames)");
     std::int64_t frames = 0;
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")
@@ -68,6 +86,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneList
     auto* inputOpt = app.add_option("--input", inputFile, "Scripted stick and taps, one JSON object a line")
                          ->type_name("FILE")
                          ->check(CLI::ExistingFile);
+    std::string recordFile;
+    auto* recordOpt = app.add_option("--record", recordFile,
+                                     "Write the run's input (stick, taps, back) to FILE in the --input format, "
+                                     "after a line with the seed and the data's version")
+                          ->type_name("FILE");
+    std::string replayFile;
+    auto* replayOpt = app.add_option("--replay", replayFile,
+                                     "Play a --record file back with its seed and first scene; refused when it was "
+                                     "recorded with other game data or from other saves")
+                          ->type_name("FILE")
+                          ->check(CLI::ExistingFile)
+                          ->excludes(inputOpt)
+                          ->excludes(seedOpt);
     std::string report;
     auto* reportOpt = app.add_option("--report", report,
                                      "Write what the run ended with (scene, frames, game time, coins, buildings...) as JSON to FILE at exit")
@@ -123,6 +154,27 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneList
     if (*framesOpt) o.frames = frames;
     if (*reportOpt) o.report = report;
     if (*inputOpt) o.inputFile = inputFile;
+    if (*recordOpt) {
+        if (recordFile.empty()) {
+            result.exitCode = 2;
+            result.message = "--record: the file name is empty\n";
+            return result;
+        }
+        o.recordFile = recordFile;
+    }
+    if (*replayOpt) {
+        if (app.count("--scene") > 0) {
+            result.exitCode = 2;
+            result.message = "--replay: the recording gives the first scene; leave out --scene\n";
+            return result;
+        }
+        o.replayFile = replayFile;
+        if (o.recordFile && std::filesystem::weakly_canonical(*o.recordFile) == std::filesystem::weakly_canonical(replayFile)) {
+            result.exitCode = 2;
+            result.message = "--record would write over the --replay file it plays\n";
+            return result;
+        }
+    }
     if (*dataOpt) {
         if (dataDir.empty()) {
             result.exitCode = 2;

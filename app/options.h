@@ -36,6 +36,12 @@ struct AppOptions {
     std::optional<std::string> statsFile;
     // --input FILE: scripted stick and taps (see input_script.h).
     std::optional<std::string> inputFile;
+    // --record FILE: the run's input, in the --input format after a header
+    // (see input_recorder.h).
+    std::optional<std::string> recordFile;
+    // --replay FILE: a recording played back; its header gives the seed and
+    // the first scene and is checked against the data and the saves.
+    std::optional<std::string> replayFile;
 };
 
 struct ParsedOptions {
@@ -49,4 +55,8 @@ struct ParsedOptions {
 // `scenes` names the scenes of this build for --help (e.g. "0 Bootstrap, 3
 // World1"); it is only called when help is asked for.
 using SceneLister = std::function<std::string()>;
-ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneLister& scenes = {});
+// Gives the data version of an asset folder (the --assets one, or the default
+// when null) for --version; only called when the version is asked for.
+using DataVersionReader = std::function<std::string(const std::optional<std::string>& assetFolder)>;
+ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneLister& scenes = {},
+                           const DataVersionReader& dataVersion = {});

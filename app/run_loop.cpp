@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/asset_folder.h"
+#include "app/data_version.h"
+#include "app/run_input.h"
 #include "app/map_command.h"
 #include "app/feedback_services.h"
 #include "app/quit_signal.h"
@@ -43,27 +45,16 @@ void applySeed(const AppOptions& options) {
     }
 }
 
-std::optional<InputScript> loadInputScript(const AppOptions& options, bool& failed) {
-    failed = false;
-    if (!options.inputFile) return std::nullopt;
-    std::string error;
-    std::optional<InputScript> script = InputScript::Load(*options.inputFile, error);
-    if (!script) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        failed = true;
-    }
-    return script;
-}
-
-HeadlessRun runHeadless(const AppOptions& options) {
+HeadlessRun runHeadless(const AppOptions& given) {
     HeadlessRun run;
-    bool badScript = false;
-    std::optional<InputScript> script = loadInputScript(options, badScript);
-    if (badScript) {
-        run.exitCode = 2;
+    AppOptions options = given;  // a replay brings its own seed and scene
+    RunInput input = prepareRunInput(options);
+    if (input.exitCode != 0) {
+        run.exitCode = input.exitCode;
         return run;
     }
     applySeed(options);
+    run.scene = options.scene;
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
     // No device at all: the recording stand-ins hear and feel everything.
     FeedbackDevices::installRecordingAudio();
@@ -77,20 +68,25 @@ HeadlessRun runHeadless(const AppOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     // Nobody at the controls, on a screen the size the window would have
     // (--window, else the window's default), so scripted taps, the
-    // interface's layout and the cameras agree with a windowed run.
+    // interface's layout and the cameras agree with a windowed run. A
+    // replay is laid out as the recorded run was, so its taps land on the
+    // same buttons.
     engine::InputState idle;
-    idle.drawableSize = options.windowSize.value_or(glm::ivec2(engine::Screen::kDefaultSize));
+    idle.drawableSize = input.screen ? *input.screen : options.windowSize.value_or(glm::ivec2(engine::Screen::kDefaultSize));
     engine::Screen::setSize(glm::vec2(idle.drawableSize));
+    StateHashLog hashes;
     FrameStats stats;
     const bool measure = options.statsFile.has_value();
     std::int64_t stepped = 0;
     for (; stepped < run.frames && !quitSignalled(); ++stepped) {
         const auto frameStart = measure ? std::chrono::steady_clock::now() : start;
         const std::uint64_t allocationsBefore = heap_meter::allocations();
-        engine::InputState input = idle;
-        if (script) script->Apply(stepped + 1, input);
-        engine::feedInput(engine, input);
+        engine::InputState fed = idle;
+        if (input.script) input.script->Apply(stepped + 1, fed);
+        if (input.recorder) input.recorder->Observe(stepped + 1, fed);
+        engine::feedInput(engine, fed);
         engine.step();
+        hashes.afterStep(engine, stepped + 1);
         if (measure) {
             FrameSample sample;
             sample.simulationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
@@ -106,7 +102,14 @@ HeadlessRun runHeadless(const AppOptions& options) {
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.simulatedSeconds = engine.time().time();
     run.digest = stateDigest(engine);
-    if (!writeReportIfAsked(options, engine, run.frames)) run.exitCode = 1;
+    if (input.recorder) {
+        input.recorder->Close();
+        if (!input.recorder->ok()) {
+            std::fprintf(stderr, "--record %s: the recording could not be written in full.\n", options.recordFile->c_str());
+            run.exitCode = 1;
+        }
+    }
+    if (!writeReportIfAsked(options, engine, RunFacts{run.frames, run.digest, hashes.entries(), {}})) run.exitCode = 1;
     if (measure) {
         stats.noteMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes())), 0);
         StatsContext context;
@@ -146,9 +149,10 @@ int startFirstScene(engine::Engine& engine, const AppOptions& options, const Sou
     return 0;
 }
 
-bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, std::int64_t frames) {
+bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, RunFacts facts) {
     if (!options.report) return true;
-    return writeRunReport(*options.report, buildRunReport(engine, RunFacts{frames}));
+    facts.dataVersion = dataVersion(findAssetFolder(options.assetDir));
+    return writeRunReport(*options.report, buildRunReport(engine, facts));
 }
 
 int runDataCheck(const AppOptions& options) {
@@ -174,7 +178,7 @@ int runGame(const AppOptions& options) {
         const HeadlessRun run = runHeadless(options);
         if (run.exitCode == 0) {
             std::printf("Headless: %lld frames, %.2f simulated seconds in %.3f s of real time (scene %d, state %016llx).\n",
-                        static_cast<long long>(run.frames), run.simulatedSeconds, run.wallSeconds, options.scene,
+                        static_cast<long long>(run.frames), run.simulatedSeconds, run.wallSeconds, run.scene,
                         static_cast<unsigned long long>(run.digest));
         }
         return run.exitCode;

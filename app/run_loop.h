@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "app/input_script.h"
 #include "app/options.h"
+#include "app/run_report.h"
 
 class SoundBank;
 namespace engine { class Engine; }
@@ -19,6 +19,7 @@ struct HeadlessRun {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::uint64_t digest = 0;  // stateDigest() after the last frame
+    int scene = 0;             // the first scene (a replay's own)
 };
 
 // The scene with no window, no GL and no audio device: fixed 1/60 s frames
@@ -35,10 +36,6 @@ int runWindowed(const AppOptions& options);
 // Seeds the gameplay stream as the options say (the default seed without --seed).
 void applySeed(const AppOptions& options);
 
-// The --input script, or nothing without one. A script that cannot be read
-// prints why and sets `failed`.
-std::optional<InputScript> loadInputScript(const AppOptions& options, bool& failed);
-
 // Registers the scenes read from the asset folder of these options; prints
 // every problem and returns false when a scene or template file is broken.
 bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options);
@@ -49,5 +46,5 @@ bool registerScenesOrSay(engine::Engine& engine, const AppOptions& options);
 int startFirstScene(engine::Engine& engine, const AppOptions& options, const SoundBank& bank);
 
 // Writes the --report file when the options ask for one; false when it could
-// not be written (the reason is on stderr).
-bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, std::int64_t frames);
+// not be written (the reason is on stderr). Fills in the facts' data version.
+bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, RunFacts facts);

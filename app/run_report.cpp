@@ -7,6 +7,7 @@
 #include <system_error>
 #include <filesystem>
 
+#include "app/fnv_hash.h"
 #include "engine/engine.h"
 #include "engine/scene_links.h"
 #include "game/core/enums.h"
@@ -241,6 +242,17 @@ void addTutorial(nlohmann::ordered_json& report) {
           {"running", menu != nullptr && menu->IsMainMenuTutorialRunning()}}}};
 }
 
+// What a replay of the run is compared by: the data it read, and the state's
+// fingerprint at each zone won and at the end.
+void addReplayFacts(nlohmann::ordered_json& report, const RunFacts& facts) {
+    report["dataVersion"] = facts.dataVersion;
+    report["stateHash"] = hexOf(facts.stateHash);
+    nlohmann::ordered_json hashes = nlohmann::ordered_json::array();
+    for (const StateHashLog::Entry& e : facts.stateHashes)
+        hashes.push_back({{"world", e.world}, {"zone", e.zone}, {"frame", e.frame}, {"hash", hexOf(e.hash)}});
+    report["stateHashes"] = std::move(hashes);
+}
+
 }  // namespace
 
 nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& facts) {
@@ -263,6 +275,7 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addPayload(report);
     addTurrets(report);
     addTutorial(report);
+    addReplayFacts(report, facts);
     return report;
 }
 

@@ -4,6 +4,9 @@
 // nothing here changes game state.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/state_digest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +15,9 @@ namespace engine { class Engine; }
 // What the loop itself knows about the run.
 struct RunFacts {
     std::int64_t frames = 0;  // frames stepped (a paused window adds none)
+    std::uint64_t stateHash = 0;  // stateDigest() after the last frame
+    std::vector<StateHashLog::Entry> stateHashes;  // at each zone won
+    std::string dataVersion;  // of the authored data the run read
 };
 
 // The whole report: "scene", "frames", "gameSeconds", then one key per

@@ -14,7 +14,9 @@
 #include "app/frame_stats.h"
 #include "app/heap_meter.h"
 #include "app/stats_overlay.h"
+#include "app/run_input.h"
 #include "app/run_loop.h"
+#include "app/state_digest.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "game/composition/game_scenes.h"
@@ -86,11 +88,14 @@ bool hasDisplay() {
     return true;
 }
 
-int runWindowed(const AppOptions& options) {
+int runWindowed(const AppOptions& given) {
+    AppOptions options = given;  // a replay brings its own seed and scene
     const bool capture = options.screenshot.has_value();
-    bool badScript = false;
-    std::optional<InputScript> script = loadInputScript(options, badScript);
-    if (badScript) return 2;
+    RunInput input = prepareRunInput(options);
+    if (input.exitCode != 0) return input.exitCode;
+    // A run that is recorded or replayed steps fixed 1/60 s frames (paced to
+    // real time), so the replay repeats it frame for frame.
+    const bool fixedSteps = options.recordFile || options.replayFile;
     applySeed(options);
     // The sound bank is built on a worker while the window and the GL
     // context come up; nothing waits for it.
@@ -99,6 +104,10 @@ int runWindowed(const AppOptions& options) {
     platform::WindowConfig config;
     config.width = options.windowSize ? options.windowSize->x : 1280;
     config.height = options.windowSize ? options.windowSize->y : 720;
+    if (input.screen && !options.windowSize) {
+        config.width = input.screen->x;  // the recorded run's screen, for its taps
+        config.height = input.screen->y;
+    }
     // The engine's clock paces the frames (targetFrameRate); a capture runs
     // as fast as it can on fixed frame times, so frame N is the same every time.
     config.frameCapHz = 0.0;
@@ -133,7 +142,7 @@ int runWindowed(const AppOptions& options) {
     if (capture) {
         clock = std::make_unique<engine::FixedFrameClock>(1.0 / 60.0);
     } else {
-        auto real = std::make_unique<RealFrameClock>();
+        auto real = std::make_unique<RealFrameClock>(fixedSteps);
         realClock = real.get();  // owned by the engine below, which outlives every use
         clock = std::move(real);
     }
@@ -145,7 +154,7 @@ int runWindowed(const AppOptions& options) {
     platform::SdlHaptics& haptics = *rumble;  // FeedbackDevices keeps it until handBack
     FeedbackDevices::installHaptics(std::move(rumble));
 
-    engine::InputState input;
+    engine::InputState windowInput;
     engine::RenderGatherSystem& gather = engine::RenderGatherSystem::of(engine);
     gather.setBuildsFrames(true);
     engine::UiSystem& ui = engine::UiSystem::of(engine);
@@ -170,20 +179,21 @@ int runWindowed(const AppOptions& options) {
     bool hadGamepad = false;
     int code = 0;
     std::int64_t stepped = 0;
+    StateHashLog hashes;
     for (std::int64_t n = 1;; ++n) {
         const std::uint64_t allocationsBefore = heap_meter::allocations();
-        window->pollEvents(input);
+        window->pollEvents(windowInput);
         // Esc is the game's back button (it closes the top popup or opens the
         // settings); the window's close button quits at once, as every
         // change is already saved.
-        if (input.quitRequested || quitSignalled()) break;
-        const bool toggled = input.wasPressed(engine::Key::F3);
+        if (windowInput.quitRequested || quitSignalled()) break;
+        const bool toggled = windowInput.wasPressed(engine::Key::F3);
         if (toggled) overlay.toggle();
         if (!bankInstalled) {
             if (const SoundBank* bank = soundBankIfReady()) bankInstalled = installSoundBank(*bank);
         }
-        if (input.gamepad.connected != hadGamepad) {
-            hadGamepad = input.gamepad.connected;
+        if (windowInput.gamepad.connected != hadGamepad) {
+            hadGamepad = windowInput.gamepad.connected;
             haptics.refreshControllers();
         }
         const glm::ivec2 framebuffer{window->drawableWidth(), window->drawableHeight()};
@@ -191,12 +201,14 @@ int runWindowed(const AppOptions& options) {
         FrameSample sample;
         bool steppedNow = false;
         const auto simStart = Clock::now();
-        if (pause.shouldStep(input.paused && !capture)) {
-            engine::InputState fed = input;
-            if (script) script->Apply(stepped + 1, fed);
+        if (pause.shouldStep(windowInput.paused && !capture)) {
+            engine::InputState fed = windowInput;
+            if (input.script) input.script->Apply(stepped + 1, fed);
+            if (input.recorder) input.recorder->Observe(stepped + 1, fed);
             engine::feedInput(engine, fed);
             engine.step();
             ++stepped;
+            hashes.afterStep(engine, stepped);
             steppedNow = true;
         } else {
             SDL_Delay(kPausedPollMilliseconds);
@@ -247,7 +259,14 @@ int runWindowed(const AppOptions& options) {
         }
         if (options.frames && n >= *options.frames) break;
     }
-    if (!writeReportIfAsked(options, engine, stepped) && code == 0) code = 1;
+    if (input.recorder) {
+        input.recorder->Close();
+        if (!input.recorder->ok()) {
+            std::fprintf(stderr, "--record %s: the recording could not be written in full.\n", options.recordFile->c_str());
+            if (code == 0) code = 1;
+        }
+    }
+    if (!writeReportIfAsked(options, engine, RunFacts{stepped, stateDigest(engine), hashes.entries(), {}}) && code == 0) code = 1;
     finishSoundBank();
     if (options.statsFile) {
         StatsContext context;

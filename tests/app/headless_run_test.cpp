@@ -26,7 +26,13 @@ protected:
     const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("ps-headless-" + std::to_string(::getpid()));
 };
 
+// Each run starts from no saves, in the test's folder: resetStatics() drops
+// the folder override, and a run in the shared default folder would start
+// from whatever other tests left there.
 HeadlessRun run(std::optional<std::uint64_t> seed, std::int64_t frames) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ps-headless-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::setDataFolderOverride(folder);
     AppOptions o;
     o.headless = true;
     o.seed = seed;

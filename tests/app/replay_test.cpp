@@ -1,0 +1,110 @@
+// Replays: a recorded run played back gives the same run (the state's
+// fingerprint at each zone won and at the end), the same inputs and seed
+// give the same report, and a recording made with other data or from other
+// saves is refused before anything runs.
+#include <fstream>
+#include <sstream>
+
+#include "headless_run_support.h"
+#include "scripted_run_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayTest : public apptest::HeadlessRunTest {
+protected:
+    ReplayTest() : HeadlessRunTest("replay") {}
+    void freshSaves() {
+        fs::remove_all(dataFolder());
+        fs::create_directories(dataFolder());
+    }
+    // World 1's first zone won under a scripted stick (the camp's coins, the
+    // attack pad, the generator, the base from under its dome).
+    AppOptions zoneOneRun() {
+        const fs::path script = folder_ / "zone1.jsonl";
+        const std::int64_t atBase = scripted_run::writeRoute(
+            script, {0.0f, -5.0f}, {{-3, -2, 0}, {7, 12, 0}, {0, 10.5f, 3}, {8.5f, 25, 3}, {7.0f, 28.5f, 0}});
+        AppOptions o;
+        o.scene = 3;
+        o.seed = 11;
+        o.frames = atBase + 60 * 35;
+        o.inputFile = script.string();
+        return o;
+    }
+    static nlohmann::json withoutClock(nlohmann::json report) {
+        report.erase("chests");  // counted down from the wall clock
+        return report;
+    }
+    const fs::path recording_ = folder_ / "run.jsonl";
+};
+
+TEST_F(ReplayTest, TheSameInputsGiveTheSameRunAndARecordingReplaysToTheSameHashes) {
+    AppOptions recorded = zoneOneRun();
+    recorded.recordFile = recording_.string();
+    const nlohmann::json first = runWithReport(recorded);
+    ASSERT_EQ(first.at("area").at("lastUnlocked"), 1) << "the script wins zone 1";
+    const nlohmann::json& hashes = first.at("stateHashes");
+    ASSERT_EQ(hashes.size(), 1u) << hashes;
+    EXPECT_EQ(hashes[0].at("world"), 1);
+    EXPECT_EQ(hashes[0].at("zone"), 1);
+    EXPECT_EQ(first.at("dataVersion").get<std::string>().size(), 16u);
+    EXPECT_NE(hashes[0].at("hash"), first.at("stateHash"));
+
+    freshSaves();
+    const nlohmann::json again = runWithReport(zoneOneRun());
+    EXPECT_EQ(withoutClock(again), withoutClock(first));
+
+    freshSaves();
+    AppOptions replay;
+    replay.replayFile = recording_.string();
+    replay.frames = recorded.frames;
+    const nlohmann::json replayed = runWithReport(replay);
+    EXPECT_EQ(replayed.at("scene"), 3) << "the recording gives the first scene";
+    EXPECT_EQ(replayed.at("stateHashes"), first.at("stateHashes"));
+    EXPECT_EQ(replayed.at("stateHash"), first.at("stateHash"));
+    EXPECT_EQ(withoutClock(replayed), withoutClock(first));
+}
+
+TEST_F(ReplayTest, ARecordingMadeWithOtherDataOrFromOtherSavesIsRefusedBeforeItRuns) {
+    AppOptions recorded;
+    recorded.scene = 3;
+    recorded.frames = 30;
+    recorded.recordFile = recording_.string();
+    runWithReport(recorded);
+    std::ifstream in(recording_);
+    std::string header;
+    std::getline(in, header);
+    std::stringstream body;
+    body << in.rdbuf();
+
+    // The saves the short run left are not those it started from.
+    AppOptions replay;
+    replay.headless = true;
+    replay.replayFile = recording_.string();
+    replay.frames = 30;
+    EXPECT_EQ(runHeadless(replay).exitCode, 2);
+
+    // Other data: refused, and nothing is written to the (fresh) folder.
+    freshSaves();
+    nlohmann::json h = nlohmann::json::parse(header);
+    h["dataVersion"] = "0123456789abcdef";
+    const fs::path stale = folder_ / "stale.jsonl";
+    std::ofstream(stale) << h.dump() << '\n' << body.str();
+    replay.replayFile = stale.string();
+    EXPECT_EQ(runHeadless(replay).exitCode, 2);
+    EXPECT_TRUE(fs::is_empty(dataFolder()));
+
+    // A hand-written script is no recording.
+    const fs::path script = folder_ / "script.jsonl";
+    std::ofstream(script) << body.str();
+    replay.replayFile = script.string();
+    EXPECT_EQ(runHeadless(replay).exitCode, 2);
+    EXPECT_TRUE(fs::is_empty(dataFolder()));
+
+    // The untouched recording plays into a fresh folder.
+    replay.replayFile = recording_.string();
+    EXPECT_EQ(runHeadless(replay).exitCode, 0);
+}
+
+}  // namespace
