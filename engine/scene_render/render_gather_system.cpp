@@ -79,6 +79,21 @@ void RenderGatherSystem::buildFrame(RenderFrame& out) {
         out.light.color = light->color;
         out.light.intensity = light->intensity;
         out.light.ambient = light->ambient;
+        out.clearColor = glm::vec4(light->sky, 1.0f);
+        out.ground.color = glm::vec4(light->groundColor, 1.0f);
+        out.ground.lineColor = glm::vec4(light->groundLineColor, 1.0f);
+        out.ground.extent = light->groundExtent;
+        lit_ = true;
+    } else if (lit_) {
+        // The lit scene is gone (a scene change): the next one without a sun
+        // must not keep its look.
+        const RenderFrame defaults;
+        out.light = defaults.light;
+        out.clearColor = defaults.clearColor;
+        out.ground.color = defaults.ground.color;
+        out.ground.lineColor = defaults.ground.lineColor;
+        out.ground.extent = defaults.ground.extent;
+        lit_ = false;
     }
 
     meshes_.forEach(*engine_, [&](MeshRenderer& r) {

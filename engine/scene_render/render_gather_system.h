@@ -101,6 +101,7 @@ private:
     EnabledComponents<RingRenderer> rings_;
     EnabledComponents<Light> lights_;
     EnabledComponents<CameraComponent> cameras_;
+    bool lit_ = false;  // the last frame took its light from a Light
 };
 
 }  // namespace engine

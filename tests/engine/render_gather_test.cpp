@@ -191,6 +191,32 @@ TEST_F(RenderGatherTest, LinesSpritesTrailsParticlesCameraAndLight) {
     EXPECT_EQ(gather().lines.size(), 1u);
 }
 
+// A world's sun brings its sky and ground; once it is gone (the next scene
+// has none) a frame kept across scenes goes back to the default look.
+TEST_F(RenderGatherTest, TheSunsBackdropLastsOnlyAsLongAsTheSun) {
+    auto& sunObject = eng->createObject("sun");
+    Light& sun = sunObject.addComponent<Light>();
+    sun.sky = {0.9f, 0.5f, 0.2f};
+    sun.groundColor = {0.6f, 0.4f, 0.2f};
+    sun.groundLineColor = {0.5f, 0.3f, 0.1f};
+    sun.groundExtent = 320.0f;
+    sun.ambient = {0.4f, 0.2f, 0.2f};
+    RenderFrame kept;
+    RenderGatherSystem::of(*eng).buildFrame(kept);
+    EXPECT_EQ(kept.clearColor, glm::vec4(0.9f, 0.5f, 0.2f, 1.0f));
+    EXPECT_EQ(kept.ground.color, glm::vec4(0.6f, 0.4f, 0.2f, 1.0f));
+    EXPECT_EQ(kept.ground.lineColor, glm::vec4(0.5f, 0.3f, 0.1f, 1.0f));
+    EXPECT_FLOAT_EQ(kept.ground.extent, 320.0f);
+
+    eng->destroyImmediate(sunObject);
+    RenderGatherSystem::of(*eng).buildFrame(kept);
+    const RenderFrame defaults;
+    EXPECT_EQ(kept.clearColor, defaults.clearColor);
+    EXPECT_EQ(kept.ground.color, defaults.ground.color);
+    EXPECT_FLOAT_EQ(kept.ground.extent, defaults.ground.extent);
+    EXPECT_EQ(kept.light.ambient, defaults.light.ambient);
+}
+
 TEST_F(RenderGatherTest, FramesAreBuiltOnlyWhenAFrontEndAsks) {
     mesh("cube", {0, 0, 0}, kRed);
     auto& gatherSystem = RenderGatherSystem::of(*eng);
