@@ -14,6 +14,7 @@
 #include "game/screens/skill_tree_screen.h"
 #include "game/screens/weapon_popup.h"
 #include "game/services/audio_manager.h"
+#include "game/services/toast_message_manager.h"
 #include "game/services/transition_manager.h"
 
 void MiddleViews::start() {
@@ -65,10 +66,17 @@ void MiddlePanelController::describeFields(engine::ComponentFields<MiddlePanelCo
         .field("scrollFraction", &MiddlePanelController::scrollFraction);
 }
 
-std::string MiddlePanelController::WorldTitle(std::int32_t worldId) {
+std::string MiddlePanelController::WorldName(std::int32_t worldId) {
     static const char* const names[] = {"Xylox", "Zyrran", "Korvex-9", "Thyxar", "Vextria"};
-    const std::string name = worldId >= 1 && worldId <= 5 ? names[worldId - 1] : "World " + std::to_string(worldId);
-    return "Planet " + std::to_string(worldId) + ": " + name;
+    return worldId >= 1 && worldId <= 5 ? names[worldId - 1] : "World " + std::to_string(worldId);
+}
+
+std::string MiddlePanelController::WorldTitle(std::int32_t worldId) {
+    return "Planet " + std::to_string(worldId) + ": " + WorldName(worldId);
+}
+
+std::string MiddlePanelController::WorldNotHereText(std::int32_t worldId) {
+    return "World " + std::to_string(worldId) + " is coming soon!";
 }
 
 std::string MiddlePanelController::ZoneText(std::int32_t areaId, std::int32_t zones) {
@@ -179,7 +187,13 @@ void MiddlePanelController::PlayButtonPressed() {
             if (tutorial->IsMainMenuTutorialRunning() && tutorial->CurrentMainMenuTutorialId() != 3) return;
         }
     }
-    OnPlayClicked.raise();
     AudioManager::CallPlaySFX(Sound::ButtonClick);
+    // A world this build does not carry yet (the record moved on past the
+    // last one built): say so instead of a PLAY that does nothing.
+    if (!engine().scenes().hasScene(worlds::sceneOf(world))) {
+        ToastMessageManager::Show(WorldNotHereText(world), 2.5f);
+        return;
+    }
+    OnPlayClicked.raise();
     if (TransitionManager* transition = TransitionManager::GetInstance()) transition->ChangeLevel(worlds::sceneOf(world));
 }

@@ -91,9 +91,12 @@ public:
     SkillView* GetSkillView() const { return skillView.get(); }
     MiddleViews* View(UI_VIEW view) const;
 
-    // "Planet {0}: {1}" and "Zone: {0}/{1}".
+    // A world's planet name ("Xylox" ...), "Planet {0}: {1}" and "Zone: {0}/{1}".
+    static std::string WorldName(std::int32_t worldId);
     static std::string WorldTitle(std::int32_t worldId);
     static std::string ZoneText(std::int32_t areaId, std::int32_t zones);
+    // The message when PLAY finds no scene for the current world.
+    static std::string WorldNotHereText(std::int32_t worldId);
 
 private:
     float viewWidth() const;

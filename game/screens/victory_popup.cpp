@@ -21,6 +21,7 @@
 #include "game/core/game_palette.h"
 #include "game/core/links/level_flow_link.h"
 #include "game/core/world_table.h"
+#include "game/screens/middle_panel.h"
 #include "game/screens/screen_widgets.h"
 #include "game/services/audio_manager.h"
 #include "game/services/flyobject_manager.h"
@@ -239,6 +240,11 @@ std::int32_t VictoryPopup::CurrentWorld() const {
     return gm ? gm->GetPlayerData().currentWorldId : 1;
 }
 
+VictoryPopup::WorldEndCard VictoryPopup::WorldEndCardFor(std::int32_t world) {
+    if (world >= worlds::kCount) return {"All Won", "Replay " + MiddlePanelController::WorldName(worlds::kCount)};
+    return {"World", MiddlePanelController::WorldName(world + 1)};
+}
+
 bool VictoryPopup::ConqueredFinalZone() const {
     const AreaController* areas = AreaController::GetInstance();
     return areas && areas->IsLastArea();
@@ -335,6 +341,18 @@ engine::Routine VictoryPopup::SpawnRewards(std::int32_t n) {
                                                                     : glm::vec3(0, 8, 0);
         card.SetView(specialRewardBgSprite, announcementSprite(a), 0, a.indicator(), 1.0f, pos, a.name);
         co_await step;
+    }
+    // The world's end: where the player goes next, or that every world is
+    // won and the last one stays to be played again.
+    if (last) {
+        if (engine::RectTransform* holder = rewardHolderWeapons.get()) {
+            RewardCard& card = RewardCard::Create(engine(), holder->gameObject(), true);
+            const WorldEndCard end = WorldEndCardFor(world);
+            card.SetView(specialRewardBgSprite, UiSprite{engine::Icon::RingedDisc, game_palette::kFriendly, true}, 0,
+                         end.indicator, 1.0f, glm::vec3(0, 8, 0), end.name);
+            worldEndCard = card;
+            co_await step;
+        }
     }
 
     // The token bar grows in, then counts up.

@@ -63,6 +63,8 @@ public:
     std::int32_t savableRadiationTokenAmount = 0;
     CHEST_TYPE chestTypeIfGiven = CHEST_TYPE::NONE;
     engine::Handle<RewardCard> coinRewardCard;
+    // After a world's final zone: the card saying where the player goes next.
+    engine::Handle<RewardCard> worldEndCard;
     // Per popup (a copy starts with no listeners).
     LocalEvent<> OnSetViewClosed;
     bool isEnabled = false;
@@ -97,6 +99,13 @@ public:
 
     void OnPopupEnabled() override;
     void OnPopupDisabled() override;
+
+    struct WorldEndCard {
+        std::string indicator, name;
+    };
+    // Won world `world`: the next world's name, or after the last world
+    // that every one is won and it stays to be played again.
+    static WorldEndCard WorldEndCardFor(std::int32_t world);
 
 private:
     void Build();

@@ -142,6 +142,8 @@ TEST_F(WorldEnd, TheLastZoneEndsAtTheMotherBaseAndItsClaimMovesThePlayerToTheNex
     ASSERT_TRUE(runUntil(15.0, [&] { return victory->rewardsDealt; }));
     EXPECT_EQ(victory->areaText->text, "Area 5 Completed");
     EXPECT_FALSE(victory->weaponUpgradeButton->gameObject().activeSelf()) << "no weapon exit after the final zone";
+    ASSERT_NE(victory->worldEndCard.get(), nullptr);
+    EXPECT_EQ(victory->worldEndCard->nameText->text, "Zyrran") << "the card says where the player goes next";
     ASSERT_NE(victory->rewardData, nullptr);
     std::int32_t coinReward = 0;
     for (const RewardTypeAndAmount& r : victory->rewardData->allRewards)
@@ -167,6 +169,21 @@ TEST_F(WorldEnd, TheLastZoneEndsAtTheMotherBaseAndItsClaimMovesThePlayerToTheNex
         std::string why;
         EXPECT_NE(save::checkFile(store, name, &why), save::FileHealth::Damaged) << name << ": " << why;
     }
+    // PLAY leads into the next world, or says that it is not there yet.
+    auto* menu = eng->findFirstActive<MiddlePanelController>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(runUntil(3.0, [&] { return menu->playButton->isInteractable() && !TransitionManager::GetInstance()->IsChanging(); }));
+    tap(*menu->playButton.get());
+    if (eng->scenes().hasScene(worlds::sceneOf(2))) {
+        ASSERT_TRUE(runUntil(5.0, [&] { return scene() == worlds::sceneOf(2); }));
+        ASSERT_NE(AreaController::GetInstance(), nullptr);
+        EXPECT_EQ(AreaController::GetInstance()->lastUnlockedAreaId, 0) << "world 2 starts at its first area";
+    } else {
+        eng->runFrames(60);
+        EXPECT_EQ(scene(), worlds::kMainMenuScene);
+        ASSERT_NE(ToastMessageManager::GetInstance(), nullptr);
+        EXPECT_EQ(ToastMessageManager::GetInstance()->CurrentMessage(), "World 2 is coming soon!");
+    }
     stopProcess();
     startProcess();
     EXPECT_EQ(engine::preferences().getInt(kLastUnlockedAreaKey, -1), 0);
@@ -182,6 +199,8 @@ TEST_F(WorldEnd, EveryWorldsEndMovesOnToTheNextAndTheLastWorldStaysToBePlayedAga
         loadWorld();
         winNextZone();
         ASSERT_TRUE(runUntil(90.0, [&] { return victory->rewardsDealt; }));
+        ASSERT_NE(victory->worldEndCard.get(), nullptr);
+        EXPECT_EQ(victory->worldEndCard->nameText->text, c.world == 4 ? "Replay Thyxar" : MiddlePanelController::WorldName(c.nextWorld));
         tap(*victory->continueButton.get());
         const PlayerData player = SaveLoadManager::LoadPlayerData().value();
         EXPECT_EQ(player.currentWorldId, c.nextWorld);
