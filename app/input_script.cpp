@@ -162,6 +162,24 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     return script;
 }
 
+void InputScript::Add(const Entry& entry) {
+    auto at = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(next_), entries_.end(), entry.frame,
+                               [](std::int64_t frame, const Entry& e) { return frame < e.frame; });
+    entries_.insert(at, entry);
+}
+
+std::string InputScript::Text() const {
+    std::string text;
+    for (const Entry& e : entries_) {
+        nlohmann::json line{{"frame", e.frame}};
+        if (e.axes) line["axes"] = {e.axes->x, e.axes->y};
+        if (e.tap) line["tap"] = {e.tap->x, e.tap->y};
+        text += line.dump();
+        text += '\n';
+    }
+    return text;
+}
+
 void InputScript::Apply(std::int64_t frame, engine::InputState& state) {
     const glm::vec2 size = state.drawableSize.x > 0 && state.drawableSize.y > 0 ? glm::vec2(state.drawableSize) : kReference;
     const auto toPixels = [&](glm::vec2 reference) { return reference * (size / kReference); };

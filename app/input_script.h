@@ -55,6 +55,12 @@ public:
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     static std::optional<InputScript> Parse(const std::string& text, std::string& error);
 
+    // Appends an entry, as a line of a file would be (a writer's frames
+    // never go back: an entry before the last one is placed in order).
+    void Add(const Entry& entry);
+    // The script as a file holds it, one line an entry.
+    std::string Text() const;
+
     // Lays frame `frame`'s input over `state` (frames count from 1).
     void Apply(std::int64_t frame, engine::InputState& state);
     const std::vector<Entry>& entries() const { return entries_; }

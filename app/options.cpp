@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/autoplay/autoplay_goal.h"
 #include "engine/build_info.h"
 #include "game/core/world_table.h"
 
@@ -99,6 +100,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const SceneList
                           ->check(CLI::ExistingFile)
                           ->excludes(inputOpt)
                           ->excludes(seedOpt);
+    auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
+                                     "A bot plays as a person would, through the stick and taps (headless: as fast as the machine goes)");
+    autoplayOpt->excludes(inputOpt)->excludes(replayOpt);
+    app.add_option("--until", o.until,
+                   "How far --autoplay plays: world-complete (default), zone:N (zone N of the world won) or minutes:M (game time)")
+        ->type_name("GOAL")
+        ->needs(autoplayOpt)
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                return autoplay::Goal::Parse(value) ? std::string{}
+                                                    : "expected world-complete, zone:N or minutes:M, got '" + value + "'";
+            },
+            ""));
     std::string report;
     auto* reportOpt = app.add_option("--report", report,
                                      "Write what the run ended with (scene, frames, game time, coins, buildings...) as JSON to FILE at exit")

@@ -42,6 +42,9 @@ struct AppOptions {
     // --replay FILE: a recording played back; its header gives the seed and
     // the first scene and is checked against the data and the saves.
     std::optional<std::string> replayFile;
+    // --autoplay: the bot plays (app/autoplay/), until --until says.
+    bool autoplay = false;
+    std::string until = "world-complete";
 };
 
 struct ParsedOptions {

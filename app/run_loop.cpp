@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <exception>
 #include <memory>
 
 #include "app/asset_folder.h"
 #include "app/data_version.h"
 #include "app/run_input.h"
+#include "app/autoplay/autoplay_bot.h"
 #include "app/map_command.h"
 #include "app/feedback_services.h"
 #include "app/quit_signal.h"
@@ -34,6 +37,9 @@ namespace {
 
 // A headless run with no frame count is the demo: one simulated minute.
 constexpr std::int64_t kHeadlessDemoFrames = 60 * 60;
+// The bot plays until its goal; a run that never gets there still ends
+// (six hours of game time).
+constexpr std::int64_t kAutoplayFrameCap = 60 * 60 * 60 * 6;
 
 }  // namespace
 
@@ -64,7 +70,8 @@ HeadlessRun runHeadless(const AppOptions& given) {
     run.exitCode = startFirstScene(engine, options, SoundBank::silent());
     if (run.exitCode != 0) return run;
 
-    run.frames = options.frames.value_or(kHeadlessDemoFrames);
+    std::unique_ptr<autoplay::Bot> bot = makeBotIfAsked(options);
+    run.frames = options.frames.value_or(bot ? kAutoplayFrameCap : kHeadlessDemoFrames);
     const auto start = std::chrono::steady_clock::now();
     // Nobody at the controls, on a screen the size the window would have
     // (--window, else the window's default), so scripted taps, the
@@ -78,11 +85,12 @@ HeadlessRun runHeadless(const AppOptions& given) {
     FrameStats stats;
     const bool measure = options.statsFile.has_value();
     std::int64_t stepped = 0;
-    for (; stepped < run.frames && !quitSignalled(); ++stepped) {
+    for (; stepped < run.frames && !quitSignalled() && !(bot && bot->finished()); ++stepped) {
         const auto frameStart = measure ? std::chrono::steady_clock::now() : start;
         const std::uint64_t allocationsBefore = heap_meter::allocations();
         engine::InputState fed = idle;
         if (input.script) input.script->Apply(stepped + 1, fed);
+        if (bot) bot->drive(engine, stepped + 1, fed);
         if (input.recorder) input.recorder->Observe(stepped + 1, fed);
         engine::feedInput(engine, fed);
         engine.step();
@@ -109,7 +117,10 @@ HeadlessRun runHeadless(const AppOptions& given) {
             run.exitCode = 1;
         }
     }
-    if (!writeReportIfAsked(options, engine, RunFacts{run.frames, run.digest, hashes.entries(), {}})) run.exitCode = 1;
+    if (bot) run.botScript = bot->script().Text();
+    RunFacts facts{run.frames, run.digest, hashes.entries(), {}};
+    if (bot) facts.autoplay = bot->report(engine.time().time());
+    if (!writeReportIfAsked(options, engine, std::move(facts))) run.exitCode = 1;
     if (measure) {
         stats.noteMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes())), 0);
         StatsContext context;
@@ -153,6 +164,14 @@ bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, RunFa
     if (!options.report) return true;
     facts.dataVersion = dataVersion(findAssetFolder(options.assetDir));
     return writeRunReport(*options.report, buildRunReport(engine, facts));
+}
+
+std::unique_ptr<autoplay::Bot> makeBotIfAsked(const AppOptions& options) {
+    if (!options.autoplay) return nullptr;
+    auto bot = std::make_unique<autoplay::Bot>(autoplay::Goal::Parse(options.until).value_or(autoplay::Goal{}));
+    const char* trace = std::getenv("PS_AUTOPLAY_TRACE");
+    bot->setTrace(trace && *trace && std::string_view(trace) != "0");
+    return bot;
 }
 
 int runDataCheck(const AppOptions& options) {

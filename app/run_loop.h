@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/options.h"
 #include "app/run_report.h"
 
 class SoundBank;
 namespace engine { class Engine; }
+namespace autoplay { class Bot; }
 
 // Runs the game with these options and returns the process exit code.
 int runGame(const AppOptions& options);
@@ -20,6 +23,8 @@ struct HeadlessRun {
     double wallSeconds = 0.0;
     std::uint64_t digest = 0;  // stateDigest() after the last frame
     int scene = 0;             // the first scene (a replay's own)
+    // With --autoplay: what the bot did, as an --input script.
+    std::string botScript;
 };
 
 // The scene with no window, no GL and no audio device: fixed 1/60 s frames
@@ -48,3 +53,6 @@ int startFirstScene(engine::Engine& engine, const AppOptions& options, const Sou
 // Writes the --report file when the options ask for one; false when it could
 // not be written (the reason is on stderr). Fills in the facts' data version.
 bool writeReportIfAsked(const AppOptions& options, engine::Engine& engine, RunFacts facts);
+
+// The bot when the options ask for it (--autoplay), else nothing.
+std::unique_ptr<autoplay::Bot> makeBotIfAsked(const AppOptions& options);

@@ -276,6 +276,7 @@ nlohmann::ordered_json buildRunReport(engine::Engine& engine, const RunFacts& fa
     addTurrets(report);
     addTutorial(report);
     addReplayFacts(report, facts);
+    report["autoplay"] = facts.autoplay;
     return report;
 }
 

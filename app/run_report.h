@@ -18,6 +18,8 @@ struct RunFacts {
     std::uint64_t stateHash = 0;  // stateDigest() after the last frame
     std::vector<StateHashLog::Entry> stateHashes;  // at each zone won
     std::string dataVersion;  // of the authored data the run read
+    // The bot's figures when it played (--autoplay): the "autoplay" section.
+    nlohmann::ordered_json autoplay = nullptr;
 };
 
 // The whole report: "scene", "frames", "gameSeconds", then one key per

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/autoplay/autoplay_bot.h"
 #include "app/feedback_services.h"
 #include "app/frame_pacing.h"
 #include "app/quit_signal.h"
@@ -169,6 +170,7 @@ int runWindowed(const AppOptions& given) {
     settings.renderScale = scaleChoice.automatic ? scaleChoice.control.scale() : scaleChoice.fixed;
     renderer->setSettings(settings);
 
+    std::unique_ptr<autoplay::Bot> bot = makeBotIfAsked(options);
     PauseGate pause(FeedbackDevices::audio(), realClock);
     FrameStats stats;
     StatsOverlay overlay;
@@ -204,6 +206,7 @@ int runWindowed(const AppOptions& given) {
         if (pause.shouldStep(windowInput.paused && !capture)) {
             engine::InputState fed = windowInput;
             if (input.script) input.script->Apply(stepped + 1, fed);
+            if (bot) bot->drive(engine, stepped + 1, fed);
             if (input.recorder) input.recorder->Observe(stepped + 1, fed);
             engine::feedInput(engine, fed);
             engine.step();
@@ -258,6 +261,7 @@ int runWindowed(const AppOptions& given) {
             }
         }
         if (options.frames && n >= *options.frames) break;
+        if (bot && bot->finished()) break;
     }
     if (input.recorder) {
         input.recorder->Close();
@@ -266,7 +270,9 @@ int runWindowed(const AppOptions& given) {
             if (code == 0) code = 1;
         }
     }
-    if (!writeReportIfAsked(options, engine, RunFacts{stepped, stateDigest(engine), hashes.entries(), {}}) && code == 0) code = 1;
+    RunFacts facts{stepped, stateDigest(engine), hashes.entries(), {}};
+    if (bot) facts.autoplay = bot->report(engine.time().time());
+    if (!writeReportIfAsked(options, engine, std::move(facts)) && code == 0) code = 1;
     finishSoundBank();
     if (options.statsFile) {
         StatsContext context;
