@@ -174,6 +174,9 @@ std::string InputScript::Text() const {
         nlohmann::json line{{"frame", e.frame}};
         if (e.axes) line["axes"] = {e.axes->x, e.axes->y};
         if (e.tap) line["tap"] = {e.tap->x, e.tap->y};
+        if (e.press) line["press"] = {e.press->x, e.press->y};
+        if (e.lift) line["lift"] = {e.lift->x, e.lift->y};
+        if (e.back) line["back"] = true;
         text += line.dump();
         text += '\n';
     }

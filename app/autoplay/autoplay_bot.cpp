@@ -37,10 +37,18 @@ void Bot::drive(engine::Engine& engine, std::int64_t frame, engine::InputState& 
         axes = glm::clamp(axes, glm::vec2(-1.0f), glm::vec2(1.0f));
         if (finished_) intent.tap.reset();
         if (axes != axes_) {
-            script_.Add({frame, axes, std::nullopt});
+            InputScript::Entry move;
+            move.frame = frame;
+            move.axes = axes;
+            script_.Add(move);
             axes_ = axes;
         }
-        if (intent.tap) script_.Add({frame, std::nullopt, intent.tap->reference});
+        if (intent.tap) {
+            InputScript::Entry tap;
+            tap.frame = frame;
+            tap.tap = intent.tap->reference;
+            script_.Add(tap);
+        }
         if (trace_ && (intent.plan != plan_ || frame % 600 == 0)) {
             const glm::vec3 goal = intent.goal.value_or(glm::vec3(0.0f));
             std::fprintf(stderr,
