@@ -10,6 +10,7 @@
 #include "engine/scene_render/camera_component.h"
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/model_stage.h"
 #include "engine/scene_render/render_field_names.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/spline_track_component.h"
@@ -38,6 +39,7 @@ void registerEngineComponentTypes(ComponentRegistry& registry) {
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<SpriteRenderer>("SpriteRenderer");
     registry.add<Light>("Light");
+    registry.add<ModelStage>("ModelStage");
     registry.add<Animator>("Animator");
     registry.add<SphereCollider>("SphereCollider");
     registry.add<BoxCollider>("BoxCollider");

@@ -76,6 +76,14 @@ struct CanvasText {
     glm::vec4 shadowColor{0.0f};  // a drop shadow down-right (size / 16 pixels, at least 1) when alpha > 0
 };
 
+// The picture of a ModelStage (RenderFrame::stages, by key) across the
+// rect, tinted by `color`; nothing when the frame has no such stage.
+struct CanvasStageImage {
+    Rect rect;
+    std::uint64_t stageKey = 0;
+    glm::vec4 color{1.0f};
+};
+
 // Everything drawn after a PushClip until its PopClip is cut to the rect
 // (intersected with any enclosing clip), like a mask.
 struct CanvasPushClip {
@@ -83,7 +91,7 @@ struct CanvasPushClip {
 };
 struct CanvasPopClip {};
 
-using CanvasCommand = std::variant<CanvasPanel, CanvasImage, CanvasText, CanvasPushClip, CanvasPopClip>;
+using CanvasCommand = std::variant<CanvasPanel, CanvasImage, CanvasText, CanvasPushClip, CanvasPopClip, CanvasStageImage>;
 
 struct CanvasList {
     std::vector<CanvasCommand> commands;
@@ -102,6 +110,7 @@ struct CanvasList {
         }
         return t;
     }
+    void stageImage(const CanvasStageImage& i) { commands.emplace_back(i); }
     void pushClip(Rect r) { commands.emplace_back(CanvasPushClip{r}); }
     void popClip() { commands.emplace_back(CanvasPopClip{}); }
     void clear() {

@@ -11,6 +11,14 @@ void RenderFrame::clear() {
     particles.clear();
     worldUi.clear();
     canvas.clear();
+    stages.clear();
+}
+
+const RenderFrame* RenderFrame::stage(std::uint64_t key) const {
+    for (const RenderFrame& s : stages) {
+        if (s.stageKey == key) return &s;
+    }
+    return nullptr;
 }
 
 void RenderFrame::clearMeshes() {

@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,14 @@ struct RenderFrame {
     std::vector<ParticleItem> particles;
     std::vector<WorldUiItem> worldUi;
     CanvasList canvas;  // drawn last, over everything
+
+    // Small scenes of their own (ModelStage), each drawn into a picture the
+    // canvas shows where a CanvasStageImage names its stageKey. They use
+    // the camera, light, clear colour, meshes and particles of their frame;
+    // their own stages and canvas are ignored.
+    std::vector<RenderFrame> stages;
+    std::uint64_t stageKey = 0;
+    const RenderFrame* stage(std::uint64_t key) const;
 
     void clear();
     // Empties the mesh list, keeping the items (and their materials' map

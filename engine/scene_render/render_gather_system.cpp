@@ -12,6 +12,7 @@
 #include "engine/scene_render/light.h"
 #include "engine/scene_render/line_renderer.h"
 #include "engine/scene_render/mesh_renderer.h"
+#include "engine/scene_render/model_stage.h"
 #include "engine/scene_render/particle_system.h"
 #include "engine/scene_render/ring_renderer.h"
 #include "engine/scene_render/screen.h"
@@ -59,6 +60,47 @@ const glm::mat4* RenderGatherSystem::poseFor(const GameObject& object) const {
     return nullptr;
 }
 
+void RenderGatherSystem::beginStages(RenderFrame& out) {
+    stageRoots_.clear();
+    std::size_t count = 0;
+    stages_.forEach(*engine_, [&](ModelStage& stage) {
+        // Frames past the last stage keep their items for the next frame's addMesh.
+        if (count == out.stages.size()) out.stages.emplace_back();
+        RenderFrame& f = out.stages[count++];
+        f.clearMeshes();
+        f.particles.clear();
+        f.stageKey = stage.stageKey();
+        f.clearColor = stage.clearColor;
+        f.light.direction = stage.lightDirection;
+        f.light.color = stage.lightColor;
+        f.light.intensity = stage.lightIntensity;
+        f.light.ambient = stage.ambient;
+        f.ground.visible = false;
+        f.ground.contactShadows = false;
+        if (const CameraComponent* cam = stage.camera.get(); cam && cam->isActiveAndEnabled()) {
+            f.camera = cam->camera();
+        } else {
+            f.stageKey = 0;  // no camera, no picture: nothing names key 0
+        }
+        stageRoots_.push_back(stage.gameObject().id());
+    });
+    for (std::size_t i = count; i < out.stages.size(); ++i) {
+        out.stages[i].clearMeshes();
+        out.stages[i].particles.clear();
+        out.stages[i].stageKey = 0;
+    }
+}
+
+RenderFrame& RenderGatherSystem::frameFor(const GameObject& object, RenderFrame& out) {
+    if (stageRoots_.empty()) return out;  // the usual case: no walk up the tree
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        for (std::size_t i = 0; i < stageRoots_.size(); ++i) {
+            if (stageRoots_[i] == o->id()) return out.stages[i];
+        }
+    }
+    return out;
+}
+
 void RenderGatherSystem::buildFrame(RenderFrame& out) {
     out.clearMeshes();
     out.lines.clear();
@@ -66,6 +108,7 @@ void RenderGatherSystem::buildFrame(RenderFrame& out) {
     out.particles.clear();
     if (!engine_) return;
     collectPoses();
+    beginStages(out);
 
     if (CameraComponent* cam = cameras_.findFirst(*engine_, [](const CameraComponent& c) {
             return c.role == CameraRole::Main;
@@ -101,8 +144,9 @@ void RenderGatherSystem::buildFrame(RenderFrame& out) {
         if (!material.isVisible()) return;
         glm::mat4 world = r.transform().localToWorldMatrix();
         if (const glm::mat4* fix = poseFor(r.gameObject())) world = *fix * world;
+        RenderFrame& into = frameFor(r.gameObject(), out);
         for (const MeshPart& part : r.parts()) {
-            MeshItem& item = out.addMesh(part.shape, world * part.local, material);
+            MeshItem& item = into.addMesh(part.shape, world * part.local, material);
             if (part.tint != glm::vec4(1.0f)) item.material.color *= part.tint;
         }
     });
@@ -110,7 +154,7 @@ void RenderGatherSystem::buildFrame(RenderFrame& out) {
         if (s.color.a <= 0.0f) return;
         glm::mat4 world = s.worldMatrix();
         if (const glm::mat4* fix = poseFor(s.gameObject())) world = *fix * world;
-        out.addMesh(Shape::Quad, world, makeColorMaterial(s.color));
+        frameFor(s.gameObject(), out).addMesh(Shape::Quad, world, makeColorMaterial(s.color));
     });
     lines_.forEach(*engine_, [&](LineRenderer& l) {
         if (l.positionCount() < 2 || !l.material().isVisible()) return;
@@ -140,10 +184,11 @@ void RenderGatherSystem::buildFrame(RenderFrame& out) {
     });
     particleSystems_.forEach(*engine_, [&](ParticleSystem& p) {
         const bool additive = p.settings().additive;
+        std::vector<ParticleItem>& into = frameFor(p.gameObject(), out).particles;
         for (const Particle& particle : p.particles()) {
             const glm::vec4 color = p.colorOf(particle);
             if (color.a <= 0.0f) continue;
-            out.particles.push_back(ParticleItem{p.worldPositionOf(particle), p.sizeOf(particle), color, additive});
+            into.push_back(ParticleItem{p.worldPositionOf(particle), p.sizeOf(particle), color, additive});
         }
     });
 }

@@ -10,6 +10,10 @@
 // The frame's canvas and world-anchored interface lists belong to the UI
 // systems that write them; this system leaves them alone.
 //
+// Model stages: renderers, sprites and particle effects below a ModelStage
+// go into that stage's own frame (RenderFrame::stages) instead of the main
+// one; lines, rings and trails are always the main frame's.
+//
 // Animated models: renderers on an Animator's object or below it are drawn
 // with the animator's procedural pose applied about that object, so a
 // walking, shooting or dying model shows it without any bones.
@@ -35,6 +39,7 @@ class TrailRenderer;
 class RingRenderer;
 class Light;
 class CameraComponent;
+class ModelStage;
 
 class RenderGatherSystem final : public FrameSystem {
 public:
@@ -61,6 +66,7 @@ public:
     EnabledComponents<RingRenderer>& rings() { return rings_; }
     EnabledComponents<Light>& lights() { return lights_; }
     EnabledComponents<CameraComponent>& cameras() { return cameras_; }
+    EnabledComponents<ModelStage>& stages() { return stages_; }
     // The list of one gathered kind (GatheredComponent enables into it).
     template <class T> EnabledComponents<T>& listOf() {
         if constexpr (std::is_same_v<T, MeshRenderer>) return meshes_;
@@ -70,6 +76,7 @@ public:
         else if constexpr (std::is_same_v<T, TrailRenderer>) return trails_;
         else if constexpr (std::is_same_v<T, RingRenderer>) return rings_;
         else if constexpr (std::is_same_v<T, Light>) return lights_;
+        else if constexpr (std::is_same_v<T, ModelStage>) return stages_;
         else {
             static_assert(std::is_same_v<T, CameraComponent>, "not a kind the gather system visits");
             return cameras_;
@@ -87,12 +94,17 @@ private:
     };
     void collectPoses();
     const glm::mat4* poseFor(const class GameObject& object) const;
+    // Opens a frame in out.stages for every enabled stage.
+    void beginStages(RenderFrame& out);
+    // The frame `object` is drawn into: its nearest stage's, else `out`.
+    RenderFrame& frameFor(const class GameObject& object, RenderFrame& out);
 
     Engine* engine_ = nullptr;  // the Engine owns this system
     RenderFrame frame_;
     bool buildsFrames_ = false;
     bool proceduralMotion_ = true;
     std::vector<PoseEntry> poses_;
+    std::vector<ObjectId> stageRoots_;  // by index into out.stages
     EnabledComponents<MeshRenderer> meshes_;
     EnabledComponents<LineRenderer> lines_;
     EnabledComponents<SpriteRenderer> sprites_;
@@ -102,6 +114,7 @@ private:
     EnabledComponents<Light> lights_;
     EnabledComponents<CameraComponent> cameras_;
     bool lit_ = false;  // the last frame took its light from a Light
+    EnabledComponents<ModelStage> stages_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/render/canvas_commands.h"
 
 namespace engine {
@@ -59,6 +60,17 @@ public:
     bool bold = false;
     glm::vec4 shadowColor{0.0f};
     static void describeFields(ComponentFields<Text>& f);
+};
+
+// The picture of a ModelStage (a 3D model drawn by the renderer into the
+// interface), stretched over the element's rectangle and tinted by `color`.
+// Nothing is drawn while `stage` names no enabled stage, and nothing at all
+// in a headless run; the element still catches the pointer, so a component
+// on it can turn the model by dragging.
+class ModelImage : public ComponentOf<ModelImage, Graphic> {
+public:
+    ObjectHandle stage;
+    static void describeFields(ComponentFields<ModelImage>& f);
 };
 
 }  // namespace engine

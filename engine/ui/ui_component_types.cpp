@@ -54,6 +54,13 @@ void RectTransform::describeFields(ComponentFields<RectTransform>& f) {
         .field("sizeDelta", &RectTransform::sizeDelta);
 }
 
+void ModelImage::describeFields(ComponentFields<ModelImage>& f) {
+    f.colour("color", &ModelImage::color)
+        .field("raycastTarget", &ModelImage::raycastTarget)
+        .field("maskable", &ModelImage::maskable)
+        .field("stage", &ModelImage::stage);
+}
+
 void Image::describeFields(ComponentFields<Image>& f) {
     f.colour("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
@@ -122,6 +129,7 @@ void registerUiComponentTypes(ComponentRegistry& registry) {
     registry.add<RectTransform>("RectTransform");
     registry.add<Image>("Image");
     registry.add<Text>("Text");
+    registry.add<ModelImage>("ModelImage");
     registry.add<Button>("Button");
     registry.add<Toggle>("Toggle");
     registry.add<Slider>("Slider");

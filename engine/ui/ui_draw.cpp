@@ -116,6 +116,10 @@ void drawNode(DrawContext& ctx, const GameObject& o, const uiwalk::NodeState* pa
                 emitImage(ctx, *image, *screen, ppu, s);
             } else if (const Text* text = s.parts.texts[i]) {
                 emitText(ctx, *text, *screen, textPpu, s);
+            } else if (const auto* model = dynamic_cast<const ModelImage*>(s.parts.graphics[i])) {
+                if (model->stage.id()) {
+                    ctx.out.stageImage(CanvasStageImage{*screen, model->stage.id().packed(), faded(model->color, s.alpha)});
+                }
             }
         }
     }

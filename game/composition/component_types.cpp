@@ -54,6 +54,7 @@
 #include "game/screens/player_upgrade_popup.h"
 #include "game/screens/skill_tree_screen.h"
 #include "game/screens/weapon_popup.h"
+#include "game/screens/model_showcase.h"
 #include "game/services/toast_message_manager.h"
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
@@ -223,6 +224,9 @@ void registerGameComponentTypes() {
     registry.add<WeaponPopup>("WeaponPopup");
     registry.add<RankupPopup>("RankupPopup");
     registry.add<PlayerUpgradePopup>("PlayerUpgradePopup");
+    registry.add<WeaponShowcase>("WeaponShowcase");
+    registry.add<PlayerShowcaseUI>("PlayerShowcaseUI");
+    registry.add<ShowcaseTouchArea>("ShowcaseTouchArea");
     registry.add<SkillTreeScreen>("SkillTreeScreen");
     registry.add<ChestSlotsPanel>("ChestSlotsPanel");
     registry.add<ChestInfoPopup>("ChestInfoPopup");

@@ -35,11 +35,21 @@ void PlayerUpgradePopup::awake() {
     levelText = Label(e, root, "Level", {0.5F, 1}, {0, -150}, {900, 60}, "", 44, engine::HorizontalAlign::Center,
                       meta_ui::kButton);
 
-    // The hero's stand-in picture: a shield in the team's colour.
     engine::GameObject& stage = Box(e, "Hero", root, {0.5F, 1}, {0, -380}, {1000, 340}).gameObject();
     Panel(stage, meta_ui::kCard, 30);
-    heroPicture = engine::addIconImage(Box(e, "Picture", stage, {0.5F, 0.5F}, {0, 0}, {260, 260}).gameObject(),
-                                       engine::Icon::Shield, vec4(0.35F, 0.7F, 1.0F, 1.0F));
+    if (PlayerShowcaseUI* showcase = playerShowcaseUI.get()) {
+        // The hero's model, turned by dragging across it.
+        engine::GameObject& model = Box(e, "Model", stage, {0.5F, 0.5F}, {0, 0}, {980, 330}).gameObject();
+        engine::ModelImage& image = model.addComponent<engine::ModelImage>();
+        image.stage = showcase->gameObject();
+        heroModelPicture = image;
+        model.addComponent<ShowcaseTouchArea>().showcase = showcase->gameObject();
+        showcase->OnPopupClosed();
+    } else {
+        // A stand-in picture: a shield in the team's colour.
+        heroPicture = engine::addIconImage(Box(e, "Picture", stage, {0.5F, 0.5F}, {0, 0}, {260, 260}).gameObject(),
+                                           engine::Icon::Shield, vec4(0.35F, 0.7F, 1.0F, 1.0F));
+    }
 
     const char* names[4] = {"Max Health", "Health Recovery", "Speed", "Force Field"};
     for (int i = 0; i < 4; ++i) {
@@ -78,7 +88,14 @@ void PlayerUpgradePopup::SetView(bool flag) {
     if (flag == shown_) return;
     shown_ = flag;
     // The PLAYER view reports its own opening and closing (one event each).
-    if (flag) SetStatData();
+    PlayerShowcaseUI* showcase = playerShowcaseUI.get();
+    if (flag) {
+        SetStatData();
+        GameManager* gm = GameManager::GetInstance();
+        if (showcase) showcase->OnPopupShowed(gm ? gm->GetPlayerData().currentWeaponId : 1);
+    } else if (showcase) {
+        showcase->OnPopupClosed();
+    }
 }
 
 void PlayerUpgradePopup::SetStatData() {
@@ -119,4 +136,5 @@ void PlayerUpgradePopup::UpgradeButtonPressed() {
     if (result != PurchaseResult::Done) return;
     meta_feedback::Sfx(Sound::Upgrade);
     SetStatData();
+    if (PlayerShowcaseUI* showcase = playerShowcaseUI.get()) showcase->OnUpgradePressed();
 }

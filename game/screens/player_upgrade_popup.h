@@ -7,12 +7,17 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/ui/graphic.h"
+#include "game/screens/model_showcase.h"
 
 struct PlayerDataSO;
 
 class PlayerUpgradePopup : public engine::ComponentOf<PlayerUpgradePopup> {
 public:
-    static void describeFields(engine::ComponentFields<PlayerUpgradePopup>&) {}
+    // The hero's model (a model stage in the scene); without one a shield stands in.
+    engine::Handle<PlayerShowcaseUI> playerShowcaseUI;
+    static void describeFields(engine::ComponentFields<PlayerUpgradePopup>& f) {
+        f.field("playerShowcaseUI", &PlayerUpgradePopup::playerShowcaseUI);
+    }
 
     void awake() override;
     void SetView(bool flag);
@@ -24,6 +29,7 @@ public:
         upgradeCostFragmentTextCurrent, levelText;
     engine::ObjectHandle upgradeButtonRect, maxRect;
     engine::Handle<engine::Image> heroPicture;
+    engine::Handle<engine::ModelImage> heroModelPicture;
 
 private:
     const PlayerDataSO* Data() const;

@@ -117,7 +117,9 @@ void RankupPopup::RankupButtonPressed() {
     }
     meta_feedback::Click();
     meta_feedback::HapticMedium();
-    meta_feedback::Sfx(Sound::GunRankup);
+    // The rank-up sound comes with the showcase's effect; without one, now.
+    WeaponPopup* shownOn = owner_.get();
+    if (shownOn == nullptr || !shownOn->weaponShowcase) meta_feedback::Sfx(Sound::GunRankup);
     if (WeaponPopup* owner = owner_.get()) owner->OnWeaponRankup();
     SetView(false, 0.2F, 0.3F, 1.0F, {}, false);
 }
@@ -155,8 +157,18 @@ void WeaponPopup::Build() {
     // The selected weapon: picture, name, rank, the three bars.
     engine::GameObject& info = Box(e, "Details", root, {0.5F, 1}, {0, -390}, {1000, 520}).gameObject();
     Panel(info, meta_ui::kCard, 30);
-    engine::GameObject& picture = Box(e, "Picture", info, {0, 1}, {170, -150}, {220, 220}).gameObject();
-    weaponPicture = engine::addIconImage(picture, engine::Icon::Star, meta_ui::kWhite);
+    if (WeaponShowcase* showcase = weaponShowcase.get()) {
+        // The model stage's picture, turned by dragging on it.
+        engine::GameObject& model = Box(e, "Model", info, {0, 1}, {150, -165}, {270, 300}).gameObject();
+        engine::ModelImage& image = model.addComponent<engine::ModelImage>();
+        image.stage = showcase->gameObject();
+        weaponModelPicture = image;
+        model.addComponent<ShowcaseTouchArea>().showcase = showcase->gameObject();
+        showcase->OnPopupClosed();
+    } else {
+        engine::GameObject& picture = Box(e, "Picture", info, {0, 1}, {170, -150}, {220, 220}).gameObject();
+        weaponPicture = engine::addIconImage(picture, engine::Icon::Star, meta_ui::kWhite);
+    }
     weaponNameText = Label(e, info, "Name", {0, 1}, {590, -90}, {600, 90}, "", 60, engine::HorizontalAlign::Left);
     weaponRankText = Label(e, info, "Rank", {0, 1}, {590, -180}, {600, 70}, "", 44, engine::HorizontalAlign::Left);
     const char* names[3] = {"Fire Rate", "Damage", "Range"};
@@ -236,6 +248,7 @@ void WeaponPopup::SetView(bool flag) {
         if (engine::Text* tokens = radiationTokenCount.get(); tokens && gm)
             tokens->text = "Tokens " + KDRUtility::FormatNumber(gm->GetRadiationTokenAmount());
         if (gm) currentSelectedWeapon = selectedWeaponId = gm->GetPlayerData().currentWeaponId;
+        if (WeaponShowcase* showcase = weaponShowcase.get()) showcase->OnPopupShowed();
         UpdateWeaponCards();
         canvasGroup->alpha = 1.0F;
         canvasGroup->interactable = true;
@@ -249,6 +262,7 @@ void WeaponPopup::SetView(bool flag) {
         canvasGroup->alpha = 0.0F;
         canvasGroup->interactable = false;
         canvasGroup->blocksRaycasts = false;
+        if (WeaponShowcase* showcase = weaponShowcase.get()) showcase->OnPopupClosed();
         if (isGameScenePopup) gameObject().setActive(false);
     }
 }
@@ -263,7 +277,16 @@ bool WeaponPopup::OnBackRequested() {
 
 void WeaponPopup::OnBackButtonPressed() { SetView(false); }
 
-void WeaponPopup::UpdateWeaponCards() {
+void WeaponPopup::OnWeaponRankup() {
+    UpdateWeaponCards(true);
+    if (WeaponShowcase* showcase = weaponShowcase.get()) {
+        showcase->OnWeaponRankup([self = engine::Handle<WeaponPopup>(*this)] {
+            if (WeaponPopup* popup = self.get(); popup && popup->IsShown()) popup->UpdateWeaponCards();
+        });
+    }
+}
+
+void WeaponPopup::UpdateWeaponCards(bool isRankUp) {
     GameManager* gm = GameManager::GetInstance();
     const GameDatabase* db = GameData::Get();
     if (gm == nullptr || db == nullptr) return;
@@ -291,7 +314,8 @@ void WeaponPopup::UpdateWeaponCards() {
     weaponNameText->text = w->weaponName;
     weaponRankText->text = std::string(enumName(s.rank));
     weaponRankText->color = rankColour(s.rank);
-    weaponPicture->color = rankColour(s.rank);
+    if (engine::Image* picture = weaponPicture.get()) picture->color = rankColour(s.rank);
+    if (WeaponShowcase* showcase = weaponShowcase.get(); showcase && !isRankUp) showcase->SetWeaponModel(w->weaponId);
     const float fire = w->GetFireRate(p), damage = w->GetDamage(p), range = w->GetRange(p);
     fireValue->text = meta_ui::TwoDecimals(fire);
     damageValue->text = meta_ui::TwoDecimals(damage);
@@ -342,6 +366,7 @@ void WeaponPopup::UpgradeButtonPressed() {
     meta_feedback::Sfx(Sound::GunUpgrade);
     meta_feedback::HapticMedium();
     UpdateWeaponCards();
+    if (WeaponShowcase* showcase = weaponShowcase.get()) showcase->OnUpgradePressed();
 }
 
 void WeaponPopup::RankupButtonPressed() {

@@ -16,6 +16,7 @@
 #include "game/core/data/data_records.h"
 #include "game/core/overlay_stack.h"
 #include "game/screens/meta_widgets.h"
+#include "game/screens/model_showcase.h"
 #include "game/services/popup_base.h"
 
 class WeaponPopup;
@@ -51,8 +52,12 @@ public:
     // Authored.
     bool isGameScenePopup = true;
     float maxDamage = 40.0F, maxFirerate = 15.0F, maxDistance = 15.0F;
+    // The 3D model viewer (a model stage in the scene); without one the
+    // selected weapon is shown as a rank-coloured star.
+    engine::Handle<WeaponShowcase> weaponShowcase;
     static void describeFields(engine::ComponentFields<WeaponPopup>& f) {
         f.field("isGameScenePopup", &WeaponPopup::isGameScenePopup)
+            .field("weaponShowcase", &WeaponPopup::weaponShowcase)
             .field("maxDamage", &WeaponPopup::maxDamage)
             .field("maxFirerate", &WeaponPopup::maxFirerate)
             .field("maxDistance", &WeaponPopup::maxDistance);
@@ -65,7 +70,8 @@ public:
 
     void SetView(bool flag);
     bool IsShown() const { return shown_; }
-    void UpdateWeaponCards();
+    // After a rank-up the showcase's model keeps its place until its effect is over.
+    void UpdateWeaponCards(bool isRankUp = false);
     std::int32_t GetSelectedWeaponID() const { return selectedWeaponId; }
 
     // Presses, as the buttons call them.
@@ -74,7 +80,7 @@ public:
     void UpgradeButtonPressed();
     void RankupButtonPressed();
     void OnBackButtonPressed();
-    void OnWeaponRankup() { UpdateWeaponCards(); }
+    void OnWeaponRankup();
 
     void OnUIEnabled() override;
     void OnUIDisabled() override;
@@ -86,6 +92,7 @@ public:
     engine::Handle<engine::Text> weaponNameText, weaponRankText, upgradeCostText, maxText, radiationTokenCount;
     engine::Handle<engine::Text> fireValue, damageValue, distanceValue;
     engine::Handle<engine::Image> fireBar, damageBar, distanceBar, weaponPicture;
+    engine::Handle<engine::ModelImage> weaponModelPicture;
     engine::ObjectHandle equipButton, equippedMarker, upgradeButton, rankupButton, lockedMarker;
     engine::Handle<RankupPopup> rankupPopup;
     engine::Handle<engine::CanvasGroup> canvasGroup;

@@ -88,6 +88,7 @@ bool load(std::string* missing) {
     ok = fetch(loaded.BindFramebuffer, "glBindFramebuffer", missing) && ok;
     ok = fetch(loaded.DeleteFramebuffers, "glDeleteFramebuffers", missing) && ok;
     ok = fetch(loaded.FramebufferRenderbuffer, "glFramebufferRenderbuffer", missing) && ok;
+    ok = fetch(loaded.FramebufferTexture2D, "glFramebufferTexture2D", missing) && ok;
     ok = fetch(loaded.CheckFramebufferStatus, "glCheckFramebufferStatus", missing) && ok;
     ok = fetch(loaded.BlitFramebuffer, "glBlitFramebuffer", missing) && ok;
     ok = fetch(loaded.GenRenderbuffers, "glGenRenderbuffers", missing) && ok;

@@ -18,6 +18,7 @@ using gl::api;
 namespace {
 
 constexpr float kGlyphKind = -1.0f;
+constexpr float kPictureKind = -2.0f;
 
 struct LaidGlyph {
     char32_t codePoint;
@@ -124,6 +125,7 @@ bool CanvasRenderer::init(bool gles, GlyphAtlas* atlas, std::string* error) {
     }
     viewportLoc_ = program_.uniform("uViewport");
     atlasLoc_ = program_.uniform("uAtlas");
+    pictureLoc_ = program_.uniform("uPicture");
     api.GenVertexArrays(1, &vao_);
     api.GenBuffers(1, &vbo_);
     api.BindVertexArray(vao_);
@@ -143,9 +145,23 @@ bool CanvasRenderer::init(bool gles, GlyphAtlas* atlas, std::string* error) {
     return true;
 }
 
-void CanvasRenderer::startBatch(bool clipped, const engine::Rect& clip) {
+void CanvasRenderer::startBatch(bool clipped, const engine::Rect& clip, GLuint picture) {
     if (!batches_.empty() && batches_.back().count == 0) batches_.pop_back();
-    batches_.push_back({vertices_.size(), 0, clipped, clip});
+    batches_.push_back({vertices_.size(), 0, clipped, clip, picture});
+}
+
+void CanvasRenderer::addPictureQuad(const engine::Rect& rect, glm::vec4 color) {
+    const glm::vec2 half = rect.size * 0.5f;
+    const glm::vec2 offsets[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    CanvasVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        // GL textures start at the bottom row.
+        const glm::vec2 uv(offsets[i].x, 1.0f - offsets[i].y);
+        v[i] = {rect.position + offsets[i] * rect.size, offsets[i] * rect.size - half, half, color,
+                {kPictureKind, 0.0f, 0.0f, 1.0f}, {uv.x, uv.y, 0.0f, 0.0f}};
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v[i]);
+    batches_.back().count += 6;
 }
 
 void CanvasRenderer::addQuad(const engine::Rect& rect, float rotationDegrees, glm::vec4 color, glm::vec4 shape,
@@ -218,7 +234,7 @@ void CanvasRenderer::addText(const engine::CanvasText& text) {
     }
 }
 
-void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer) {
+void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer, const StageTargets* stages) {
     vertices_.clear();
     batches_.clear();
     std::vector<engine::Rect>& clips = clips_;
@@ -240,6 +256,14 @@ void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer
         } else if (std::holds_alternative<engine::CanvasPopClip>(command)) {
             if (!clips.empty()) clips.pop_back();
             startBatch(!clips.empty(), clips.empty() ? engine::Rect{} : clips.back());
+        } else if (const auto* picture = std::get_if<engine::CanvasStageImage>(&command)) {
+            const GLuint texture = stages ? stages->texture(picture->stageKey) : 0;
+            if (texture == 0 || picture->color.a <= 0.0f) continue;
+            const bool clipped = !clips.empty();
+            const engine::Rect clip = clipped ? clips.back() : engine::Rect{};
+            startBatch(clipped, clip, texture);
+            addPictureQuad(picture->rect, picture->color);
+            startBatch(clipped, clip);
         }
     }
     if (vertices_.empty()) return;
@@ -258,6 +282,7 @@ void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, atlas_->texture());
     api.Uniform1i(atlasLoc_, 0);
+    api.Uniform1i(pictureLoc_, 1);
     api.Disable(GL_DEPTH_TEST);
     api.DepthMask(GL_FALSE);
     api.Disable(GL_CULL_FACE);
@@ -272,6 +297,11 @@ void CanvasRenderer::draw(const engine::CanvasList& list, glm::ivec2 framebuffer
             api.Scissor(x, y, static_cast<GLsizei>(std::ceil(b.clip.size.x)), static_cast<GLsizei>(std::ceil(b.clip.size.y)));
         } else {
             api.Disable(GL_SCISSOR_TEST);
+        }
+        if (b.picture != 0) {
+            api.ActiveTexture(GL_TEXTURE1);
+            api.BindTexture(GL_TEXTURE_2D, b.picture);
+            api.ActiveTexture(GL_TEXTURE0);
         }
         api.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;

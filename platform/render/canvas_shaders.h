@@ -34,6 +34,7 @@ in vec4 vColor;
 in vec4 vShape;
 in vec4 vExtra;
 uniform sampler2D uAtlas;
+uniform sampler2D uPicture;
 out vec4 fragColor;
 
 float sdRoundBox(vec2 p, vec2 b, float r) {
@@ -118,6 +119,14 @@ float iconDistance(int kind, vec2 p) {
 
 void main() {
     int kind = int(floor(vShape.x + 0.5));
+    if (kind == -2) {
+        // A model stage's picture: drawn over a clear background, so its
+        // colours are premultiplied by its coverage.
+        vec4 t = texture(uPicture, vExtra.xy);
+        if (t.a * vColor.a <= 0.002) discard;
+        fragColor = vec4(t.rgb / t.a, t.a) * vColor;
+        return;
+    }
     float alpha;
     if (kind < 0) {
         alpha = texture(uAtlas, vExtra.xy).r;

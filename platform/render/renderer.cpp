@@ -56,6 +56,43 @@ void Renderer::setSettings(const RenderSettings& settings) {
     settings_.msaaSamples = std::clamp(settings.msaaSamples, 0, 16);
 }
 
+void Renderer::drawStagesOf(const engine::RenderFrame& frame, const engine::CanvasList& list) {
+    for (const engine::CanvasCommand& command : list.commands) {
+        const auto* picture = std::get_if<engine::CanvasStageImage>(&command);
+        if (picture == nullptr || picture->stageKey == 0 || stageTargets_.texture(picture->stageKey) != 0) continue;
+        const engine::RenderFrame* stage = frame.stage(picture->stageKey);
+        if (stage == nullptr) continue;
+        const float supersample = software_ ? 1.0f : 2.0f;
+        const glm::ivec2 size = glm::clamp(glm::ivec2(glm::round(picture->rect.size * supersample)), glm::ivec2(1),
+                                           glm::ivec2(2048));
+        std::string error;
+        if (!stageTargets_.bind(picture->stageKey, size, &error)) {
+            std::fprintf(stderr, "Payload Siege: %s; the model is not shown.\n", error.c_str());
+            continue;
+        }
+        api.Disable(GL_SCISSOR_TEST);
+        api.DepthMask(GL_TRUE);
+        api.ClearColor(stage->clearColor.r, stage->clearColor.g, stage->clearColor.b, stage->clearColor.a);
+        api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        engine::Camera camera = stage->camera;
+        camera.viewportSize = glm::vec2(size);
+        scene_.draw(*stage, camera);
+        stageDrawCalls_ += scene_.stats().drawCalls;
+    }
+}
+
+void Renderer::drawStages(const engine::RenderFrame& frame, std::initializer_list<const engine::CanvasList*> layers) {
+    stageTargets_.beginFrame();
+    stageDrawCalls_ = 0;
+    if (!frame.stages.empty()) {
+        drawStagesOf(frame, frame.canvas);
+        for (const engine::CanvasList* layer : layers) {
+            if (layer != nullptr) drawStagesOf(frame, *layer);
+        }
+    }
+    stageTargets_.endFrame();
+}
+
 void Renderer::draw(const engine::RenderFrame& input, glm::ivec2 framebuffer,
                     std::initializer_list<const engine::CanvasList*> layers) {
     counters_ = {};
@@ -63,6 +100,7 @@ void Renderer::draw(const engine::RenderFrame& input, glm::ivec2 framebuffer,
     atlas_->beginFrame();
     canvas_->resetCounters();
     lastSize_ = framebuffer;
+    drawStages(input, layers);
 
     const int samples = software_ ? 0 : settings_.msaaSamples;
     const glm::ivec2 sceneSize = glm::max(
@@ -101,18 +139,18 @@ void Renderer::draw(const engine::RenderFrame& input, glm::ivec2 framebuffer,
     worldUi_.clear();
     buildWorldUi(input, camera, worldUi_, [this](const engine::CanvasText& t) { return canvas_->measureText(t).x; });
     canvas_->draw(worldUi_, framebuffer);
-    canvas_->draw(input.canvas, framebuffer);
+    canvas_->draw(input.canvas, framebuffer, &stageTargets_);
     for (const engine::CanvasList* layer : layers) {
-        if (layer != nullptr) canvas_->draw(*layer, framebuffer);
+        if (layer != nullptr) canvas_->draw(*layer, framebuffer, &stageTargets_);
     }
     api.Disable(GL_BLEND);
     api.DepthMask(GL_TRUE);
     fences_.endFrame();
 
-    counters_.drawCalls = scene_.stats().drawCalls + canvas_->drawCalls();
+    counters_.drawCalls = scene_.stats().drawCalls + canvas_->drawCalls() + stageDrawCalls_;
     counters_.sceneSize = offscreen ? target_.size() : framebuffer;
     counters_.sceneSamples = offscreen ? target_.samples() : 0;
-    counters_.gpuBufferBytes = scene_.gpuBytes() + canvas_->gpuBytes() + atlas_->gpuBytes() + (offscreen ? target_.bytes() : 0);
+    counters_.gpuBufferBytes = scene_.gpuBytes() + canvas_->gpuBytes() + atlas_->gpuBytes() + stageTargets_.bytes() + (offscreen ? target_.bytes() : 0);
 }
 
 Image Renderer::readPixels() const {

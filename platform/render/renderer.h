@@ -1,6 +1,6 @@
 #pragma once
 // Draws an engine::RenderFrame into the current GL context's default
-// framebuffer: world passes (into a smaller or multisampled target when the
+// framebuffer: the model stages' pictures first, then the world passes (into a smaller or multisampled target when the
 // settings ask for one, then scaled up), then world-space UI and the screen
 // canvas at full resolution. At most two frames are in flight in the driver.
 #include <array>
@@ -15,6 +15,7 @@
 #include "platform/render/frame_fences.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/scene_target.h"
+#include "platform/render/stage_targets.h"
 
 namespace platform {
 
@@ -80,10 +81,16 @@ public:
 
 private:
     Renderer();
+    // Draws every model stage a canvas command shows into its picture, at
+    // the size it is shown (twice that on a GPU, for smooth edges).
+    void drawStages(const engine::RenderFrame& frame, std::initializer_list<const engine::CanvasList*> layers);
+    void drawStagesOf(const engine::RenderFrame& frame, const engine::CanvasList& list);
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<CanvasRenderer> canvas_;
     SceneRenderer scene_;
     SceneTarget target_;
+    StageTargets stageTargets_;
+    int stageDrawCalls_ = 0;
     FrameFences fences_;
     RenderSettings settings_;
     RenderCounters counters_;
