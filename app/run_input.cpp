@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "app/asset_folder.h"
 #include "app/data_version.h"
@@ -23,12 +22,18 @@ std::string savesFingerprint(const std::filesystem::path& dataFolder) {
     Fnv64 hash;
     for (const std::string& name : names) {
         hash.bytes(name);
-        std::ifstream in(dataFolder / name, std::ios::binary);
+        // Only what the game could read as a file: a folder or a device in a
+        // file's place is counted as missing (reading it would throw or hang).
+        std::error_code error;
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(dataFolder / name, error)) in.open(dataFolder / name, std::ios::binary);
         if (!in) {
             hash.word(~0ULL);  // missing, unlike empty
             continue;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes;
+        char buffer[4096];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         hash.word(bytes.size());
         hash.bytes(bytes);
     }

@@ -4,10 +4,20 @@
 #include "game/combat/player.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
+#include "game/world/generator.h"
 #include "game/world/toxic_area.h"
 
 namespace {
 constexpr const char* kGeneratorForceField = "GeneratorForceField";
+
+// A dome that already stands over the border (a generator opened in an
+// earlier run) was entered before the border was crossed: its contact came
+// first, so the border must not take the safety back.
+bool insideAnOpenDome(const Area& area, const glm::vec3& point) {
+    for (const auto& g : area.Generators())
+        if (const Generator* generator = g.get(); generator && generator->IsInsideSafeDome(point)) return true;
+    return false;
+}
 // The area calls come a frame after the contact.
 constexpr float kNextFrame = 1e-4f;
 }
@@ -52,7 +62,7 @@ void PlayerTriggerInteractionController::onTriggerExit(engine::Collider& other) 
             });
         }
     } else if (side == ToxicBorderSide::Inside) {
-        if (toxic && p->GetSafetyFlag()) {
+        if (toxic && p->GetSafetyFlag() && !insideAnOpenDome(*area, p->transform().position())) {
             p->SetSafetyFlag(false);
             p->ShowForceField();
         }
