@@ -26,6 +26,10 @@ public:
     // when it did.
     static bool Report();
     static bool IsReported() { return reported_; }
+    // A world scene starts (its payload wakes): hero and payload stand, no
+    // loss is reported. Without it a fall before a restart would keep the
+    // reloaded world's fight stopped and swallow its next loss.
+    static void NewLevel() { heroDown_ = payloadDown_ = reported_ = false; }
 
 private:
     static void Set(bool& flag, bool down) {

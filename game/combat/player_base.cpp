@@ -101,6 +101,7 @@ float PlayerBase::Damage() const {
 void PlayerBase::awake() {
     currentHealth = MaxHealth();
     instance = this;
+    LevelLoss::NewLevel();
     engine().links().add<PlayerBaseLink>(*this);
     if (const PayloadData* d = Data()) healRate = d->GetHealthRegen(LiveProgress::Get());
     if (!splineAnimate) splineAnimate = getComponent<engine::SplineTrackComponent>();

@@ -8,6 +8,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_system.h"
+#include "game/combat/health_manager.h"
 #include "game/combat/level_loss.h"
 #include "game/core/game_manager.h"
 #include "game/core/overlay_stack.h"
@@ -16,6 +17,7 @@
 #include "game/services/toast_message_manager.h"
 #include "game/services/transition_manager.h"
 #include "game/world/enemy_base_site.h"
+#include "game/world/world_controller.h"
 #include "game/world/world1_fixture.h"
 
 namespace {
@@ -215,6 +217,28 @@ TEST_F(EndOfFight, RestartDropsTheRunsTokensAndReloadsTheWorld) {
     EXPECT_EQ(gm->GetRadiationTokenAmount(), saved);
     ASSERT_NE(TransitionManager::GetInstance(), nullptr);
     EXPECT_TRUE(TransitionManager::GetInstance()->IsChanging());
+}
+
+TEST_F(EndOfFight, AfterARestartTheReloadedWorldFightsAndItsNextFallOpensTheLostScreenAgain) {
+    const auto killHero = [] {
+        engine::GameObject* hero = WorldController::GetInstance()->GetPlayer();
+        ASSERT_NE(hero, nullptr);
+        hero->getComponent<HealthManager>()->TakeDamage(1.0e6f);
+    };
+    killHero();
+    seconds(1.0);
+    ASSERT_EQ(lost->state(), PopupBase::State::Open);
+    lost->RestartButtonPressed();
+    seconds(4.0);  // the mask closes, the world reloads, the mask opens
+
+    EXPECT_FALSE(LevelLoss::IsFightStopped()) << "the reloaded world starts with everyone standing";
+    auto* again = eng->findFirstActive<GameSceneUiController>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->lostPopup.get(), nullptr);
+    EXPECT_EQ(again->lostPopup->state(), PopupBase::State::Closed);
+    killHero();
+    seconds(1.0);
+    EXPECT_EQ(again->lostPopup->state(), PopupBase::State::Open) << "the second fall is a loss too";
 }
 
 }  // namespace
