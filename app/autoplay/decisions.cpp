@@ -138,7 +138,10 @@ std::optional<glm::vec3> Brain::safeSpot(const Sight& s) const {
         const SeenGround& g = s.grounds[won];
         behind = glm::vec3(std::clamp(s.hero.x, g.minX + 2.0f, g.maxX - 2.0f), 0.0f, g.maxZ - 3.0f);
     }
-    if (dome && (!behind || best < flatDistance(*behind, s.hero))) {
+    // Standing in a dome and still not safe (it is still rising, or the
+    // game does not count it yet): the won ground is the sure way out.
+    const bool domeFailsHere = s.insideDome(s.hero, 0.0f);
+    if (dome && !domeFailsHere && (!behind || best < flatDistance(*behind, s.hero))) {
         return dome->centre + flatDirection(dome->centre, s.hero) * std::max(0.0f, std::min(dome->radius - 2.0f, flatDistance(dome->centre, s.hero)));
     }
     return behind;
@@ -239,6 +242,12 @@ Intent Brain::play(engine::Engine& engine, const Sight& s) {
             intent.plan = "pick up an item";
             return intent;
         }
+        // Turrets for the zone being fought, as soon as the tokens pay for one.
+        if (const SeenPad* pad = nearest(s.pads, s.hero, [&](const SeenPad& p) {
+                return payable(p) && p.kind == PadKind::Turret && p.tokens <= s.tokens &&
+                       (p.area == s.currentLocked || p.area == s.lastUnlocked);
+            }))
+            return goPay(*pad);
         // Units at a weakened payload: go and help it.
         if (s.payloadPresent && s.payloadHealth < s.payloadMaxHealth * 0.5f) {
             if (const SeenUnit* unit = nearest(s.units, s.payload, [&](const SeenUnit& u) { return flatDistance(u.position, s.payload) < 6.0f; })) {

@@ -1,5 +1,6 @@
-// The bot (--autoplay) headless: from a fresh data folder it wins world 1's
-// first zone within a bound on game time, takes the victory rewards, and
+// The bot (--autoplay) headless: from a fresh data folder it goes through
+// the main menu like a person and wins world 1's first zone within a bound
+// on game time, takes the victory rewards, and
 // reports its figures; the same decisions fed back as an --input script
 // give the same run (it reaches the game only through the stick and taps);
 // its goals and options parse as documented.
@@ -44,9 +45,9 @@ protected:
 // World 1's first zone, a few times over at most.
 constexpr double kZoneOneBoundSeconds = 180.0;
 
-TEST_F(AutoplayTest, WinsTheFirstZoneFromAFreshFolderTakesTheRewardsAndReportsItsFigures) {
+TEST_F(AutoplayTest, FromAFreshInstallPressesPlayWinsTheFirstZoneTakesTheRewardsAndReportsItsFigures) {
+    // Started as a player starts it: the loading bar, the main menu, PLAY.
     AppOptions o;
-    o.scene = 3;
     o.autoplay = true;
     o.until = "zone:1";
     const nlohmann::json report = runWithReport(o);
@@ -55,6 +56,7 @@ TEST_F(AutoplayTest, WinsTheFirstZoneFromAFreshFolderTakesTheRewardsAndReportsIt
     EXPECT_TRUE(bot.at("reached").get<bool>()) << bot.dump(1);
     EXPECT_EQ(bot.at("until"), "zone:1");
     EXPECT_LT(report.at("gameSeconds").get<double>(), kZoneOneBoundSeconds);
+    EXPECT_EQ(report.at("scene"), 3) << "world 1, reached through the menu";
     EXPECT_EQ(report.at("area").at("lastUnlocked"), 1);
     EXPECT_EQ(report.at("overlays"), nlohmann::json::array()) << "the victory screen was answered";
 
