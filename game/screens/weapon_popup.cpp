@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/scene_links.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_elements.h"
 #include <algorithm>
@@ -133,9 +134,13 @@ void RankupPopup::CloseButtonPressed() {
 
 // ---- weapon screen ----------------------------------------------------------------
 
-void WeaponPopup::awake() { Build(); }
+void WeaponPopup::awake() {
+    if (isGameScenePopup) engine().links().add<WeaponPopupLink>(*this);
+    Build();
+}
 
 void WeaponPopup::onDestroy() {
+    if (isGameScenePopup) engine().links().remove<WeaponPopupLink>(*this);
     // A world popup destroyed while open lets the clock go (the stack releases its hold).
     if (shown_ && isGameScenePopup) OverlayStack::Close(*this);
 }
@@ -149,8 +154,9 @@ void WeaponPopup::Build() {
 
     Label(e, root, "Title", {0.5F, 1}, {0, -70}, {900, 90}, "WEAPONS", 64);
     if (isGameScenePopup) {
-        MakeButton(e, root, "Back", {0, 1}, {150, -70}, {220, 100}, "BACK", meta_ui::kButtonOff,
-                   [this] { OnBackButtonPressed(); });
+        backButton = *MakeButton(e, root, "Back", {0, 1}, {150, -70}, {220, 100}, "BACK", meta_ui::kButtonOff,
+                                 [this] { OnBackButtonPressed(); })
+                          .button;
         radiationTokenCount = Label(e, root, "Tokens", {1, 1}, {-180, -70}, {300, 90}, "", 44);
     }
 
@@ -275,7 +281,13 @@ bool WeaponPopup::OnBackRequested() {
     return true;
 }
 
-void WeaponPopup::OnBackButtonPressed() { SetView(false); }
+void WeaponPopup::OnBackButtonPressed() {
+    if (!shown_) return;
+    SetView(false);
+    // Back to the victory popup this screen was opened from (nothing when it
+    // was claimed or closed meanwhile).
+    if (VictoryPopupLink* victory = engine::findLink<VictoryPopupLink>()) victory->ShowAfterWeaponShop();
+}
 
 void WeaponPopup::OnWeaponRankup() {
     UpdateWeaponCards(true);

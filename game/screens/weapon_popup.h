@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "game/core/data/data_records.h"
+#include "game/core/links/victory_popup_link.h"
 #include "game/core/overlay_stack.h"
 #include "game/screens/meta_widgets.h"
 #include "game/screens/model_showcase.h"
@@ -47,7 +48,9 @@ struct WeaponCardView {
     engine::Handle<engine::Text> nameText, levelText, unlockLvlText, rankText;
 };
 
-class WeaponPopup : public engine::ComponentOf<WeaponPopup>, public IOverlayUI {
+// The world scene's instance provides WeaponPopupLink, through which the
+// victory popup opens it; its back button shows the victory popup again.
+class WeaponPopup : public engine::ComponentOf<WeaponPopup>, public IOverlayUI, public WeaponPopupLink {
 public:
     // Authored.
     bool isGameScenePopup = true;
@@ -68,7 +71,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    void SetView(bool flag);
+    void SetView(bool flag) override;
     bool IsShown() const { return shown_; }
     // After a rank-up the showcase's model keeps its place until its effect is over.
     void UpdateWeaponCards(bool isRankUp = false);
@@ -95,6 +98,7 @@ public:
     engine::Handle<engine::ModelImage> weaponModelPicture;
     engine::ObjectHandle equipButton, equippedMarker, upgradeButton, rankupButton, lockedMarker;
     engine::Handle<RankupPopup> rankupPopup;
+    engine::Handle<engine::Button> backButton;  // the world popup's
     engine::Handle<engine::CanvasGroup> canvasGroup;
 
 private:

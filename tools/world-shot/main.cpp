@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data_folder.h"
+#include "engine/scene_links.h"
 #include "engine/preferences.h"
 #include "game/combat/player.h"
 #include "engine/engine.h"
@@ -21,6 +22,7 @@
 #include "game/combat/turret.h"
 #include "game/core/data/game_database.h"
 #include "game/core/game_data.h"
+#include "game/core/links/victory_popup_link.h"
 #include "game/enemies/base_enemy.h"
 #include "game/world/waypoint_follower.h"
 #include "game/composition/game_scenes.h"
@@ -41,7 +43,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone] [--lose] [--ui] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone [--weapon-screen]] [--lose] [--ui] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
     int wonZones = -1;        // as a save that has won this many zones
     bool heroOnPad = false;   // the hero waits on the next attack pad: the fight starts as in play
     bool winZone = false;     // the next zone's bases fall to the hero's damage: the victory screen follows
+    bool weaponScreen = false;  // with the victory screen: its weapon exit is taken (the world's weapon screen)
     bool lose = false;        // the level is lost as when the hero falls: the lost screen opens
     bool drawUi = false;      // the interface (HUD, popups) over the scene, as the game draws it
     std::string out;
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
         }
         else if (arg == "--hero-on-pad") heroOnPad = true;
         else if (arg == "--win-zone") winZone = drawUi = true;
+        else if (arg == "--weapon-screen") weaponScreen = winZone = drawUi = true;
         else if (arg == "--lose") lose = drawUi = true;
         else if (arg == "--ui") drawUi = true;
         else if (arg == "--won-zones" && hasValue) wonZones = std::atoi(argv[++i]);
@@ -277,6 +281,10 @@ int main(int argc, char** argv) {
         }
         if (lose) LevelLoss::Report();
         engine.runFrames(frames);
+        if (weaponScreen) {
+            if (WeaponPopupLink* weapons = engine::findLink<WeaponPopupLink>()) weapons->SetView(true);
+            engine.runFrames(90);
+        }
         if (drawUi) renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()}, {&engine::UiSystem::of(engine).canvasList()});
         else renderer->draw(gather.frame(), {window->drawableWidth(), window->drawableHeight()});
         if (!renderer->writeScreenshot(out, &error)) {

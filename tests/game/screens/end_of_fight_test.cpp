@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/scene_links.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_system.h"
@@ -13,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/overlay_stack.h"
 #include "game/screens/game_scene_ui_controller.h"
+#include "game/screens/weapon_popup.h"
 #include "game/services/flyobject_manager.h"
 #include "game/services/toast_message_manager.h"
 #include "game/services/transition_manager.h"
@@ -21,15 +23,6 @@
 #include "game/world/world1_fixture.h"
 
 namespace {
-
-// The weapon screen as the victory popup's detour opens it.
-class WeaponScreenStandIn : public engine::ComponentOf<WeaponScreenStandIn>, public WeaponPopupLink {
-public:
-    int opened = 0;
-    void awake() override { engine().links().add<WeaponPopupLink>(*this); }
-    void onDestroy() override { engine().links().remove<WeaponPopupLink>(*this); }
-    void SetView(bool shown) override { opened += shown ? 1 : 0; }
-};
 
 class EndOfFight : public worldtest::World1Scene {
 protected:
@@ -47,6 +40,8 @@ protected:
         ASSERT_NE(lost, nullptr);
     }
     void seconds(double s) { eng->runFrames(static_cast<int>(s * 60.0 + 0.5)); }
+    // world1.json's weapon screen, as the victory popup finds it (hidden until opened).
+    WeaponPopup* worldWeaponScreen() { return dynamic_cast<WeaponPopup*>(engine::findLink<WeaponPopupLink>()); }
     void setCoins(std::int32_t coins) { gm->UpdateCoinAmount(coins - gm->GetCoinAmount()); }
     // Zone 1's bases fall and the area progression does the rest.
     void winZone1() {
@@ -135,7 +130,8 @@ TEST_F(EndOfFight, AConvertedCoinStillCountsWhenItsCardIsDestroyedBeforeItLands)
 
 TEST_F(EndOfFight, TheWeaponDetourCannotBringAClaimedVictoryBack) {
     gm->GetPlayerData().currentWorldId = 2;  // the weapon exit shows from world 2 on
-    auto& weapons = eng->createObject("Weapons").addComponent<WeaponScreenStandIn>();
+    WeaponPopup* weapons = worldWeaponScreen();
+    ASSERT_NE(weapons, nullptr);
     winZone1();
     seconds(12.0);
     ASSERT_TRUE(victory->rewardsDealt);
@@ -147,8 +143,8 @@ TEST_F(EndOfFight, TheWeaponDetourCannotBringAClaimedVictoryBack) {
     tap(*victory->continueButton.get());
     EXPECT_FALSE(victory->isCollected) << "continue cannot be tapped through the fading popup";
     seconds(0.5);
-    EXPECT_EQ(weapons.opened, 1);
-    victory->ShowAfterWeaponShop();  // the weapon screen's back button
+    EXPECT_TRUE(weapons->IsShown());
+    weapons->OnBackButtonPressed();
     EXPECT_FALSE(victory->IsHiddenForWeaponShop());
     EXPECT_FLOAT_EQ(victory->canvasGroup->alpha, 1.0f);
 
@@ -156,7 +152,7 @@ TEST_F(EndOfFight, TheWeaponDetourCannotBringAClaimedVictoryBack) {
     tap(*victory->weaponUpgradeButton.get());
     victory->isCollected = true;
     seconds(0.5);
-    EXPECT_EQ(weapons.opened, 1) << "the delayed open is skipped once the victory was claimed";
+    EXPECT_FALSE(weapons->IsShown()) << "the delayed open is skipped once the victory was claimed";
     victory->isCollected = false;
     victory->ShowAfterWeaponShop();
     victory->ContinueButtonPressed();
@@ -165,6 +161,40 @@ TEST_F(EndOfFight, TheWeaponDetourCannotBringAClaimedVictoryBack) {
     victory->ShowAfterWeaponShop();  // a late back press
     EXPECT_FALSE(victory->canvasGroup->blocksRaycasts) << "a closed popup stays closed";
     EXPECT_FLOAT_EQ(victory->canvasGroup->alpha, 0.0f);
+}
+
+TEST_F(EndOfFight, TheVictoryPopupsWeaponExitOpensTheWorldsWeaponScreenOverAStoppedWorldAndBackComesBack) {
+    gm->GetPlayerData().currentWorldId = 2;  // the weapon exit shows from world 2 on
+    winZone1();
+    seconds(12.0);
+    ASSERT_TRUE(victory->weaponUpgradeButton->gameObject().activeSelf());
+    tap(*victory->weaponUpgradeButton.get());
+    seconds(0.5);
+
+    // world1.json's weapon screen, with its own model stage.
+    WeaponPopup* screen = worldWeaponScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsShown());
+    EXPECT_EQ(OverlayStack::Names().back(), "WeaponPopup");
+    EXPECT_FLOAT_EQ(eng->time().timeScale(), 0.0f) << "the world stands still behind it";
+    WeaponShowcase* showcase = screen->weaponShowcase.get();
+    ASSERT_NE(showcase, nullptr);
+    const float heading = showcase->Heading();
+    seconds(1.0);
+    EXPECT_NEAR(showcase->Heading() - heading, 10.0f, 0.5f) << "the model turns on the real clock";
+
+    // Equipping here arms the hero at once; the back button returns to the victory.
+    screen->WeaponSelectButtonPressed(2);
+    tap(*screen->equipButton->getComponent<engine::Button>());
+    EXPECT_EQ(gm->GetPlayerData().currentWeaponId, 2);
+    tap(*screen->backButton.get());
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_FALSE(victory->IsHiddenForWeaponShop());
+    EXPECT_EQ(OverlayStack::Names().back(), "VictoryPopup");
+    EXPECT_TRUE(victory->canvasGroup->interactable);
+    victory->ContinueButtonPressed();
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(eng->time().timeScale(), 1.0f) << "no hold is left behind";
 }
 
 TEST_F(EndOfFight, TwoFallsOpenOneLostScreenAndContinueCostsExactly200Once) {
