@@ -174,7 +174,8 @@ void BaseDestroyIndicatorIcon::awake() {
         rect.sizeDelta = {640, 140};
         auto& text = engine::createUiElement(e, "TextBox", self, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {70, 0}, {560, 100});
         w::panel(text.gameObject(), engine::palette::kInk, 30.0f);
-        w::label(e, "Text", text.gameObject(), {40, 0}, {480, 90}, "Destroy the enemy bases!", 40.0f,
+        // Clear of the icon, which sits over the box's left end.
+        w::label(e, "Text", text.gameObject(), {62, 0}, {436, 90}, "Destroy the enemy bases!", 38.0f,
                  engine::palette::kText);
         auto& icon = engine::createUiElement(e, "Icon", self, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {70, 0}, {130, 130});
         engine::addIconImage(icon.gameObject(), engine::Icon::Circle, game_palette::kHostile);

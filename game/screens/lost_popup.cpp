@@ -77,7 +77,7 @@ void LostPopup::Build() {
                                                            : root.addComponent<engine::CanvasGroup>();
     auto& dim = engine::createUiElement(e, "Dim", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& dimImage = dim.gameObject().addComponent<engine::Image>();
-    dimImage.color = glm::vec4(0.0f, 0.0f, 0.0f, 0.55f);
+    dimImage.color = w::kPopupDim;
     darkBg = dimImage;
     // A red wash over the world that pulses while the popup is open.
     auto& wash = engine::createUiElement(e, "RedWash", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

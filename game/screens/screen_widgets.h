@@ -14,6 +14,10 @@
 
 namespace screen_widgets {
 
+// The dim behind the world's popups (victory, defeat, settings): a deep
+// navy that lets the world show through, never plain black.
+inline constexpr glm::vec4 kPopupDim{0.02f, 0.03f, 0.06f, 0.78f};
+
 // A child centred on the parent's centre at `offset`.
 engine::RectTransform& box(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
                            glm::vec2 offset, glm::vec2 size);

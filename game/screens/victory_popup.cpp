@@ -131,7 +131,7 @@ void VictoryPopup::Build() {
                                                            : root.addComponent<engine::CanvasGroup>();
     auto& dim = engine::createUiElement(e, "Dim", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& dimImage = dim.gameObject().addComponent<engine::Image>();  // catches touches: nothing behind reacts
-    dimImage.color = glm::vec4(0.02f, 0.03f, 0.06f, 0.78f);
+    dimImage.color = w::kPopupDim;
     darkBg = dimImage;
 
     engine::GameObject& panelObject = w::box(e, "Panel", root, {0, 0}, {940, 1000}).gameObject();
