@@ -1,17 +1,20 @@
-// A run killed at a random moment (SIGKILL: no clean-up, no last save) and
-// started again: every save file is sound after each kill, the restarted game
-// shows exactly what was saved (nothing older), progress never goes back,
-// and the game can still be won from there.
+// The bot's run, started as a player starts the game, killed at a random
+// moment (SIGKILL: no clean-up, no last save) and started again: every save
+// file is sound after each kill, the restarted game shows exactly what was
+// saved (nothing older), progress never goes back, and the bot still reaches
+// its goal from there.
 //
 // PS_KILL_ROUNDS sets the number of kills (default 3), PS_KILL_SEED the seed
 // of the kill times (default: from the clock, printed, so a failure can be
-// repeated); scripts/kill-runs.sh runs a hundred.
+// repeated), PS_KILL_UNTIL the bot's goal (default zone:1) and
+// PS_KILL_MAX_MS the latest kill (default 3000 ms after the game started);
+// scripts/kill-runs.sh runs a hundred.
 #include <cstdlib>
 #include <map>
 #include <random>
 
 #include "child_run_support.h"
-#include "scripted_run_support.h"
+#include "headless_run_support.h"
 
 namespace {
 
@@ -22,21 +25,20 @@ protected:
     void SetUp() override {
         fs::remove_all(folder_);
         fs::create_directories(data_);
-        // World 1's first zone won under a scripted stick (the camp's coins,
-        // the attack pad, the generator, the base from under its dome).
-        const std::int64_t atBase = scripted_run::writeRoute(
-            script_, {0.0f, -5.0f}, {{-3, -2, 0}, {7, 12, 0}, {0, 10.5f, 3}, {8.5f, 25, 3}, {7.0f, 28.5f, 0}});
-        frames_ = atBase + 60 * 35;
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(folder_);
     }
-    std::vector<std::string> game(std::int64_t frames, bool scripted) const {
-        std::vector<std::string> args = {child_run::gameBinary().string(), "--headless", "--scene", "3", "--seed", "5",
-                                         "--frames", std::to_string(frames), "--data-dir", data_.string(),
-                                         "--report", (folder_ / "report.json").string()};
-        if (scripted) args.insert(args.end(), {"--input", script_.string()});
-        return args;
+    // The bot from the first scene, as a player starts the game.
+    std::vector<std::string> bot() const {
+        const char* until = std::getenv("PS_KILL_UNTIL");
+        return {child_run::gameBinary().string(), "--headless", "--autoplay", "--until", until ? until : "zone:1",
+                "--seed", "5", "--data-dir", data_.string(), "--report", (folder_ / "report.json").string()};
+    }
+    // A look at what the world shows after a restart: two frames of world 1.
+    std::vector<std::string> look() const {
+        return {child_run::gameBinary().string(), "--headless", "--scene", "3", "--frames", "2",
+                "--data-dir", data_.string(), "--report", (folder_ / "report.json").string()};
     }
     nlohmann::json dump(const char* file) const {
         const fs::path log = folder_ / "dump.json";
@@ -53,9 +55,7 @@ protected:
 
     const fs::path folder_ = fs::temp_directory_path() / ("ps-kill-" + std::to_string(::getpid()));
     const fs::path data_ = folder_ / "data";
-    const fs::path script_ = folder_ / "zone1.jsonl";
     const fs::path log_ = folder_ / "game.log";
-    std::int64_t frames_ = 0;
 };
 
 TEST_F(KillRestartTest, AKilledRunLeavesSoundSavesAndTheRestartContinuesFromThem) {
@@ -68,15 +68,15 @@ TEST_F(KillRestartTest, AKilledRunLeavesSoundSavesAndTheRestartContinuesFromThem
                                    : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::printf("kill times from PS_KILL_SEED=%u, %d rounds\n", seed, rounds);
     std::mt19937 random(seed);
-    // Up to about the length of the scripted run on this build.
-    std::uniform_int_distribution<int> delayMs(0, 2500);
+    const char* maxText = std::getenv("PS_KILL_MAX_MS");
+    std::uniform_int_distribution<int> delayMs(0, maxText ? std::max(1, std::atoi(maxText)) : 3000);
 
     int lastArea = 0;
     int kills = 0;
     std::map<std::string, int> lastLevels;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", log " + log_.string());
-        const pid_t child = child_run::start(game(frames_, true), log_);
+        const pid_t child = child_run::start(bot(), log_);
         ASSERT_GT(child, 0);
         ASSERT_TRUE(child_run::waitFor(data_ / "economy.dat")) << "the game never started";
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
@@ -97,7 +97,7 @@ TEST_F(KillRestartTest, AKilledRunLeavesSoundSavesAndTheRestartContinuesFromThem
         lastArea = area;
 
         // Started again, the game shows what the files hold: nothing older.
-        ASSERT_EQ(child_run::run(game(2, false), log_), 0);
+        ASSERT_EQ(child_run::run(look(), log_), 0);
         const nlohmann::json report = nlohmann::json::parse(child_run::readText(folder_ / "report.json"));
         EXPECT_EQ(report.at("coins"), economy.at("fields").at("coinCount"));
         EXPECT_EQ(report.at("tokens"), economy.at("fields").at("radiationTokenCount"));
@@ -105,6 +105,8 @@ TEST_F(KillRestartTest, AKilledRunLeavesSoundSavesAndTheRestartContinuesFromThem
         if (const nlohmann::json player = dump("playerdata.dat"); player.is_object()) {
             EXPECT_EQ(player.at("fields").at("currentAreaId"), area + 1) << "the player record and the last unlocked area agree";
         }
+        // A world's end takes its buildings with it: levels count from there.
+        if (!fs::exists(data_ / "buildingData.dat")) lastLevels.clear();
         for (const auto& [id, building] : report.at("buildings").items()) {
             EXPECT_GE(building.at("level").get<int>(), lastLevels[id]) << "building " << id << " lost a level";
             lastLevels[id] = building.at("level").get<int>();
@@ -112,10 +114,10 @@ TEST_F(KillRestartTest, AKilledRunLeavesSoundSavesAndTheRestartContinuesFromThem
     }
     EXPECT_GT(kills, 0) << "every run ended before its kill";
 
-    // From whatever was saved, the zone can still be won.
-    ASSERT_EQ(child_run::run(game(frames_, true), log_), 0);
+    // From whatever was saved, the bot still gets there.
+    ASSERT_EQ(child_run::run(bot(), log_), 0);
     const nlohmann::json report = nlohmann::json::parse(child_run::readText(folder_ / "report.json"));
-    EXPECT_GE(report.at("area").at("lastUnlocked").get<int>(), 1) << child_run::readText(log_);
+    EXPECT_TRUE(report.at("autoplay").at("reached").get<bool>()) << report.at("autoplay").dump(1);
     std::string said;
     EXPECT_EQ(child_run::checkSaves(data_, folder_, &said), 0) << said;
 }
