@@ -31,18 +31,18 @@ TaskHandle Component::runTask(Routine body) {
     return engine().routines().startTask(std::move(body), ComponentRef(this));
 }
 
-DelayedCallHandle Component::invoke(std::string_view name, float seconds, std::function<void()> fn, TimeKind kind) {
+DelayedCallHandle Component::invoke(std::string_view name, float seconds, Callback<void()> fn, TimeKind kind) {
     if (!owner_ || destroyed_) return {};
     return engine().delayedCalls().schedule({seconds, std::move(fn), ComponentRef(this), std::string(name), kind, -1.0f});
 }
 
 DelayedCallHandle Component::invokeRepeating(std::string_view name, float seconds, float every,
-                                             std::function<void()> fn, TimeKind kind) {
+                                             Callback<void()> fn, TimeKind kind) {
     if (!owner_ || destroyed_) return {};
     return engine().delayedCalls().schedule({seconds, std::move(fn), ComponentRef(this), std::string(name), kind, every});
 }
 
-DelayedCallHandle Component::after(float seconds, std::function<void()> fn, TimeKind kind) {
+DelayedCallHandle Component::after(float seconds, Callback<void()> fn, TimeKind kind) {
     return invoke({}, seconds, std::move(fn), kind);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/callback.h"
 #include "engine/delayed_calls.h"
 #include "engine/handle.h"
 #include "engine/routine.h"
@@ -106,11 +107,11 @@ public:
 
     // Delayed calls owned by this component. Not cancelled by
     // stopAllRoutines nor by deactivation; dropped when it is destroyed.
-    DelayedCallHandle invoke(std::string_view name, float seconds, std::function<void()> fn,
+    DelayedCallHandle invoke(std::string_view name, float seconds, Callback<void()> fn,
                              TimeKind kind = TimeKind::Scaled);
     DelayedCallHandle invokeRepeating(std::string_view name, float seconds, float every,
-                                      std::function<void()> fn, TimeKind kind = TimeKind::Scaled);
-    DelayedCallHandle after(float seconds, std::function<void()> fn, TimeKind kind = TimeKind::Scaled);
+                                      Callback<void()> fn, TimeKind kind = TimeKind::Scaled);
+    DelayedCallHandle after(float seconds, Callback<void()> fn, TimeKind kind = TimeKind::Scaled);
     void cancelInvoke(std::string_view name);
     void cancelInvoke(DelayedCallHandle handle);
     void cancelAllInvokes();

@@ -89,11 +89,11 @@ void DelayedCalls::runDue() {
             // call costs no allocation per firing. The call may cancel itself
             // (the slot may even be taken by a new call): then it is dropped.
             c.due += c.request.repeatEvery;
-            std::function<void()> fn = std::move(c.request.fn);
+            Callback<void()> fn = std::move(c.request.fn);
             if (fn) fn();
             if (isPending(due)) calls_[due.index].request.fn = std::move(fn);
         } else {
-            std::function<void()> fn = std::move(c.request.fn);
+            Callback<void()> fn = std::move(c.request.fn);
             release(due.index);
             if (fn) fn();
         }

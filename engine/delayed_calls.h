@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/callback.h"
 #include "engine/handle.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ public:
 
     struct Request {
         float seconds = 0.0f;
-        std::function<void()> fn;
+        Callback<void()> fn;
         ComponentRef owner;      // empty: owned by nobody, only cancel stops it
         std::string name;        // for cancel/isPending by name
         TimeKind kind = TimeKind::Scaled;
@@ -40,7 +41,7 @@ public:
     };
 
     DelayedCallHandle schedule(Request request);
-    DelayedCallHandle after(float seconds, std::function<void()> fn, TimeKind kind = TimeKind::Scaled) {
+    DelayedCallHandle after(float seconds, Callback<void()> fn, TimeKind kind = TimeKind::Scaled) {
         return schedule({seconds, std::move(fn), {}, {}, kind, -1.0f});
     }
     void cancel(DelayedCallHandle handle);

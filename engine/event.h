@@ -12,15 +12,21 @@
 //  - a handler bound to a component is never called once that component is
 //    destroyed (the binding holds a generation-checked handle);
 //  - clear() empties the list; every Event is cleared by resetStatics().
+//
+// Subscribing and unsubscribing take no heap memory once the game is warm
+// (handlers are Callbacks, entries come from the block store): objects that
+// subscribe in onEnable and unsubscribe in onDisable come and go by the
+// hundred in a fight.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/block_store.h"
+#include "engine/callback.h"
 #include "engine/handle.h"
 #include "engine/static_reset.h"
 
@@ -36,7 +42,7 @@ public:
     Event& operator=(const Event&) = delete;
 
     // A free handler; remove it with the returned token.
-    EventToken add(std::function<void(Args...)> fn) { return push(ComponentRef{}, {}, std::move(fn)); }
+    EventToken add(Callback<void(Args...)> fn) { return push(ComponentRef{}, {}, std::move(fn)); }
 
     // A member handler bound to a component: skipped once the component is
     // destroyed, removable with remove(component, method) as with `-=`.
@@ -47,23 +53,23 @@ public:
         });
     }
     // A lambda bound to a component's lifetime.
-    template <class C> EventToken add(C* subscriber, std::function<void(Args...)> fn) {
+    template <class C> EventToken add(C* subscriber, Callback<void(Args...)> fn) {
         Handle<C> h(subscriber);
         return push(h.ref(), {}, std::move(fn));
     }
 
     // Removes the most recently added matching handler, as `-=` does.
     void remove(EventToken token) {
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            if ((*it)->token == token && !(*it)->removed) return markRemoved(**it);
+        for (std::size_t i = entries_.size(); i-- > 0;) {
+            if (entries_[i]->token == token && !entries_[i]->removed) return removeAt(i);
         }
     }
     template <class C> void remove(C* subscriber, void (C::*method)(Args...)) {
         Handle<C> h(subscriber);
         MethodKey key = keyOf(method);
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            Entry& e = **it;
-            if (!e.removed && e.hasKey && e.owner == h.ref() && e.key == key) return markRemoved(e);
+        for (std::size_t i = entries_.size(); i-- > 0;) {
+            const Entry& e = *entries_[i];
+            if (!e.removed && e.hasKey && e.owner == h.ref() && e.key == key) return removeAt(i);
         }
     }
     // Removes every handler bound to this subscriber.
@@ -72,6 +78,7 @@ public:
         for (auto& e : entries_) {
             if (!e->removed && e->owner.id && e->owner == ref) markRemoved(*e);
         }
+        if (raiseDepth_ == 0) compact();
     }
 
     void raise(Args... args) {
@@ -119,7 +126,10 @@ private:
         MethodKey key{};
         bool removed = false;
         std::uint64_t removedEpoch = 0;
-        std::function<void(Args...)> fn;
+        Callback<void(Args...)> fn;
+
+        static void* operator new(std::size_t size) { return takeBlock(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { giveBackBlock(p, size); }
     };
 
     template <class M> static MethodKey keyOf(M method) {
@@ -130,7 +140,7 @@ private:
     }
     static MethodKey keyOf() { return {}; }
 
-    EventToken push(ComponentRef owner, MethodKey key, std::function<void(Args...)> fn, bool hasKey = true) {
+    EventToken push(ComponentRef owner, MethodKey key, Callback<void(Args...)> fn, bool hasKey = true) {
         auto e = std::make_unique<Entry>();
         e->token = nextToken_++;
         e->serial = nextSerial_++;
@@ -145,6 +155,13 @@ private:
     void markRemoved(Entry& e) {
         e.removed = true;
         e.removedEpoch = ++removalEpoch_;
+    }
+    // Outside a raise an entry goes at once: a list that is added to and
+    // removed from but seldom raised (a sweep at the end of a zone) must not
+    // pile up removed entries.
+    void removeAt(std::size_t i) {
+        if (raiseDepth_ > 0) return markRemoved(*entries_[i]);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     void compact() {
         std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });

@@ -1,66 +1,18 @@
 #include "engine/routine.h"
 
-#include <array>
 #include <exception>
-#include <new>
-#include <vector>
 
+#include "engine/block_store.h"
 #include "engine/routine_scheduler.h"
 
 namespace engine {
 
 using Promise = Routine::promise_type;
 
-namespace {
-// Frames of up to kLargest bytes, in steps of kStep, kept for reuse once
-// freed; larger ones go straight to the heap. Per thread, and given back to
-// the heap when the thread ends.
-// Under AddressSanitizer frames go back to the heap, so a routine frame
-// used after it was freed is still reported instead of hidden by reuse.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kReuseFrames = false;
-#else
-constexpr bool kReuseFrames = true;
-#endif
-constexpr std::size_t kStep = 64;
-constexpr std::size_t kLargest = 4096;
-struct FrameStore {
-    std::array<std::vector<void*>, kLargest / kStep> freeBySize;
-    ~FrameStore() {
-        for (auto& list : freeBySize)
-            for (void* p : list) ::operator delete(p);
-    }
-};
-FrameStore& frameStore() {
-    static thread_local FrameStore store;
-    return store;
-}
-std::size_t sizeClass(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
-}  // namespace
+// Frames come from the block store (engine/block_store.h).
+void* Promise::operator new(std::size_t size) { return takeBlock(size); }
 
-void* Promise::operator new(std::size_t size) {
-    if (!kReuseFrames || size == 0 || size > kLargest) return ::operator new(size);
-    const std::size_t c = sizeClass(size);
-    std::vector<void*>& list = frameStore().freeBySize[c];
-    if (list.empty()) return ::operator new((c + 1) * kStep);
-    void* p = list.back();
-    list.pop_back();
-    return p;
-}
-
-void Promise::operator delete(void* frame, std::size_t size) noexcept {
-    if (!frame) return;
-    if (!kReuseFrames || size == 0 || size > kLargest) {
-        ::operator delete(frame);
-        return;
-    }
-    std::vector<void*>& list = frameStore().freeBySize[sizeClass(size)];
-    try {
-        list.push_back(frame);
-    } catch (...) {
-        ::operator delete(frame);  // no room to keep it: give it back
-    }
-}
+void Promise::operator delete(void* frame, std::size_t size) noexcept { giveBackBlock(frame, size); }
 
 void Promise::unhandled_exception() {
     // A routine has no caller to report to: an escaping exception is a bug

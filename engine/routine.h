@@ -31,6 +31,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/callback.h"
+
 namespace engine {
 
 class RoutineScheduler;
@@ -41,8 +43,8 @@ struct DelayMs { int milliseconds = 0; };  // real time, for asynchronous tasks
 struct NextFrame {};
 struct EndOfFrame {};
 struct NextPhysicsStep {};
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitUntil { Callback<bool()> condition; };
+struct WaitWhile { Callback<bool()> condition; };
 
 // A routine or task that has been started. Reads as false once it finished
 // or was stopped; safe to keep after that and after the Engine is gone.
@@ -90,7 +92,7 @@ public:
         double until = 0.0;                // Seconds / RealSeconds: clock value to reach
         std::int64_t sinceFrame = 0;       // frame in which the wait began
         std::uint64_t sincePhysicsStep = 0;
-        std::function<bool()> condition;   // Until / While
+        Callback<bool()> condition;   // Until / While
         RoutineHandle target;              // Routine
     };
 

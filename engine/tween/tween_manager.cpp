@@ -55,14 +55,26 @@ void TweenManager::setTarget(TweenHandle handle, ObjectId target) {
     }
 }
 
+namespace {
+auto targetCountOf(auto& counts, ObjectId target) {
+    return std::lower_bound(counts.begin(), counts.end(), target,
+                            [](const std::pair<ObjectId, int>& e, ObjectId t) { return e.first < t; });
+}
+}  // namespace
+
 void TweenManager::countTarget(ObjectId target, int delta) {
     if (target.isNone()) return;
-    auto it = targetCounts_.find(target);
-    if (it == targetCounts_.end()) {
-        if (delta > 0) targetCounts_.emplace(target, delta);
+    auto it = targetCountOf(targetCounts_, target);
+    if (it == targetCounts_.end() || it->first != target) {
+        if (delta > 0) targetCounts_.insert(it, {target, delta});
     } else if ((it->second += delta) <= 0) {
         targetCounts_.erase(it);
     }
+}
+
+bool TweenManager::hasTweensOn(ObjectId target) const {
+    auto it = targetCountOf(targetCounts_, target);
+    return it != targetCounts_.end() && it->first == target;
 }
 
 TweenRef TweenManager::at(TweenHandle handle) { return TweenRef(*this, handle); }
@@ -89,11 +101,11 @@ TweenRef TweenManager::jump(Getter<glm::vec3> getter, Setter<glm::vec3> setter, 
 
 SequenceRef TweenManager::sequence() { return SequenceRef(*this, adopt(std::make_unique<Sequence>())); }
 
-TweenHandle TweenManager::createCallback(std::function<void()> action) {
+TweenHandle TweenManager::createCallback(Callback<void()> action) {
     return adopt(std::make_unique<CallbackNode>(std::move(action)));
 }
 
-TweenRef TweenManager::delayedCall(float delay, std::function<void()> action) {
+TweenRef TweenManager::delayedCall(float delay, Callback<void()> action) {
     TweenRef ref(*this, createCallback(std::move(action)));
     ref.setDelay(delay);
     return ref;
@@ -202,7 +214,7 @@ int TweenManager::killAll(bool complete) {
 }
 
 void TweenManager::onObjectDestroyed(ObjectId object) {
-    if (object.isNone() || targetCounts_.find(object) == targetCounts_.end()) return;
+    if (object.isNone() || !hasTweensOn(object)) return;
     Guard guard(*this);
     // Children too: their setters would write into the dead object.
     for (std::size_t slot = 1; slot < targets_.size(); ++slot) {

@@ -1,7 +1,8 @@
 #pragma once
 // Owns every live tween and steps them once per frame, in creation order.
 // Storage is a slot table reused through a free list; stepping touches no
-// allocator (callbacks are std::function calls, removals compact in place).
+// allocator (callbacks are Callbacks, nodes come from the block store,
+// removals compact in place).
 // Tweens created inside a callback start stepping on the next frame.
 //
 // Lifetime: a tween is killed when it completes, when killed by handle, id or
@@ -11,7 +12,6 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/callback.h"
 #include "engine/object_id.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_handle.h"
@@ -33,8 +34,8 @@ class SequenceRef;
 
 class TweenManager {
 public:
-    template <class T> using Getter = std::function<T()>;
-    template <class T> using Setter = std::function<void(const T&)>;
+    template <class T> using Getter = Callback<T()>;
+    template <class T> using Setter = Callback<void(const T&)>;
 
     // engineSerial: the owning Engine's (TweenSystem passes it); stamped on
     // every handle, and handles with another serial name nothing here.
@@ -61,7 +62,7 @@ public:
 
     SequenceRef sequence();
     // Calls `action` after `delay` seconds (scaled time unless set unscaled).
-    TweenRef delayedCall(float delay, std::function<void()> action);
+    TweenRef delayedCall(float delay, Callback<void()> action);
 
     // A builder for an existing tween; works (doing nothing) on empty handles.
     TweenRef at(TweenHandle handle);
@@ -98,7 +99,7 @@ public:
     // when either is gone, the child already belongs to a sequence, or the
     // child is the sequence itself or one of its ancestors.
     bool adoptIntoSequence(TweenHandle sequence, TweenHandle child, double at, bool setsJoinPoint);
-    TweenHandle createCallback(std::function<void()> action);
+    TweenHandle createCallback(Callback<void()> action);
     void setTarget(TweenHandle handle, ObjectId target);
 
 private:
@@ -124,9 +125,11 @@ private:
     // Each slot's target, side by side: a destroyed object is looked for in
     // one compact array instead of through every node.
     std::vector<ObjectId> targets_;
-    // How many slots aim at each object: most destroyed objects have no
-    // tweens and are dismissed with one ordered lookup.
-    std::map<ObjectId, int> targetCounts_;
+    // How many slots aim at each object, sorted by object: most destroyed
+    // objects have no tweens and are dismissed with one binary search. A flat
+    // list, so a warm game adds and drops targets without the heap.
+    std::vector<std::pair<ObjectId, int>> targetCounts_;
+    bool hasTweensOn(ObjectId target) const;
     void countTarget(ObjectId target, int delta);
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> active_;    // top-level slots in creation order

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/block_store.h"
+#include "engine/callback.h"
 #include "engine/object_id.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
@@ -27,6 +29,11 @@ class TweenNode {
 public:
     virtual ~TweenNode() = default;
 
+    // Nodes of every kind come from the block store: effects start and end
+    // tweens by the hundred a second.
+    static void* operator new(std::size_t size) { return takeBlock(size); }
+    static void operator delete(void* node, std::size_t size) noexcept { giveBackBlock(node, size); }
+
     // Settings; change them before the tween first runs.
     float delay = 0.0f;
     int loops = 1;  // kEndlessLoops for endless
@@ -40,9 +47,9 @@ public:
     std::string stringId;
     ObjectId objectId;
     ObjectId target;  // write through TweenManager::setTarget (it keeps an index)
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
+    Callback<void()> onStart;
+    Callback<void()> onUpdate;
+    Callback<void()> onComplete;
 
     // Bookkeeping owned by the manager.
     std::uint32_t slot = 0;

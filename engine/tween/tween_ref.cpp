@@ -52,17 +52,17 @@ template <class Self> Self& TweenRefBase<Self>::setTarget(ObjectId target) {
     return self();
 }
 
-template <class Self> Self& TweenRefBase<Self>::onStart(std::function<void()> fn) {
+template <class Self> Self& TweenRefBase<Self>::onStart(Callback<void()> fn) {
     if (TweenNode* n = node()) n->onStart = std::move(fn);
     return self();
 }
 
-template <class Self> Self& TweenRefBase<Self>::onUpdate(std::function<void()> fn) {
+template <class Self> Self& TweenRefBase<Self>::onUpdate(Callback<void()> fn) {
     if (TweenNode* n = node()) n->onUpdate = std::move(fn);
     return self();
 }
 
-template <class Self> Self& TweenRefBase<Self>::onComplete(std::function<void()> fn) {
+template <class Self> Self& TweenRefBase<Self>::onComplete(Callback<void()> fn) {
     if (TweenNode* n = node()) n->onComplete = std::move(fn);
     return self();
 }
@@ -109,14 +109,14 @@ SequenceRef& SequenceRef::prependInterval(float seconds) {
     return *this;
 }
 
-SequenceRef& SequenceRef::appendCallback(std::function<void()> action) {
+SequenceRef& SequenceRef::appendCallback(Callback<void()> action) {
     if (Sequence* s = asSequence(node())) {
         manager_.adoptIntoSequence(handle_, manager_.createCallback(std::move(action)), s->appendPoint(), false);
     }
     return *this;
 }
 
-SequenceRef& SequenceRef::insertCallback(float at, std::function<void()> action) {
+SequenceRef& SequenceRef::insertCallback(float at, Callback<void()> action) {
     if (asSequence(node()) != nullptr) {
         manager_.adoptIntoSequence(handle_, manager_.createCallback(std::move(action)), at, false);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/callback.h"
 #include "engine/object_id.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_handle.h"
@@ -31,9 +32,9 @@ public:
     Self& setId(std::string id);
     Self& setId(ObjectId id);
     Self& setTarget(ObjectId target);
-    Self& onStart(std::function<void()> fn);
-    Self& onUpdate(std::function<void()> fn);
-    Self& onComplete(std::function<void()> fn);
+    Self& onStart(Callback<void()> fn);
+    Self& onUpdate(Callback<void()> fn);
+    Self& onComplete(Callback<void()> fn);
 
 protected:
     TweenNode* node() const;
@@ -71,8 +72,8 @@ public:
     SequenceRef& insert(float at, TweenHandle tween);
     SequenceRef& appendInterval(float seconds);
     SequenceRef& prependInterval(float seconds);
-    SequenceRef& appendCallback(std::function<void()> action);
-    SequenceRef& insertCallback(float at, std::function<void()> action);
+    SequenceRef& appendCallback(Callback<void()> action);
+    SequenceRef& insertCallback(float at, Callback<void()> action);
 };
 
 extern template class TweenRefBase<TweenRef>;

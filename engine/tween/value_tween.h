@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/callback.h"
 #include "engine/tween/tween_node.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ template <> struct TweenMath<glm::quat> {
 
 template <class T> class ValueTween final : public TweenNode {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration)
+    ValueTween(Callback<T()> getter, Callback<void(const T&)> setter, T end, float duration)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), duration_(duration) {}
 
     double duration() const override { return duration_; }
@@ -75,8 +76,8 @@ protected:
     }
 
 private:
-    std::function<T()> getter_;
-    std::function<void(const T&)> setter_;
+    Callback<T()> getter_;
+    Callback<void(const T&)> setter_;
     T start_{};
     T end_;
     float duration_;
@@ -88,9 +89,9 @@ private:
 // punches, shakes and jumps on any vec3 (position, Euler angles, scale).
 class CurveTween final : public TweenNode {
 public:
-    using Curve = std::function<glm::vec3(const glm::vec3& start, float progress)>;
+    using Curve = Callback<glm::vec3(const glm::vec3& start, float progress)>;
 
-    CurveTween(std::function<glm::vec3()> getter, std::function<void(const glm::vec3&)> setter, Curve curve,
+    CurveTween(Callback<glm::vec3()> getter, Callback<void(const glm::vec3&)> setter, Curve curve,
                float duration)
         : getter_(std::move(getter)), setter_(std::move(setter)), curve_(std::move(curve)), duration_(duration) {}
 
@@ -103,8 +104,8 @@ protected:
     }
 
 private:
-    std::function<glm::vec3()> getter_;
-    std::function<void(const glm::vec3&)> setter_;
+    Callback<glm::vec3()> getter_;
+    Callback<void(const glm::vec3&)> setter_;
     Curve curve_;
     glm::vec3 start_{0.0f};
     float duration_;
@@ -114,7 +115,7 @@ private:
 // sequence callbacks.
 class CallbackNode final : public TweenNode {
 public:
-    explicit CallbackNode(std::function<void()> action) { onComplete = std::move(action); }
+    explicit CallbackNode(Callback<void()> action) { onComplete = std::move(action); }
     double duration() const override { return 0.0; }
 
 protected:

@@ -36,7 +36,7 @@ bool stillFlying(const engine::ObjectHandle& flown) {
 
 engine::Routine Fly(engine::ObjectHandle flown, glm::vec3 startPoint, glm::vec3 endPoint, int bulletSpeed,
                     int controlPointSubdivision, int yPosMin, int yPosMax, int duration, bool shouldReset,
-                    std::function<void(bool)> fallCompleteCallback) {
+                    engine::Callback<void(bool)> fallCompleteCallback) {
     engine::GameObject* object = flown.get();
     if (!object) co_return;
     const glm::vec3 controlPoint = BezierComponent::ControlPoint(startPoint, endPoint, controlPointSubdivision, yPosMin,
@@ -78,7 +78,7 @@ engine::Routine Fly(engine::ObjectHandle flown, glm::vec3 startPoint, glm::vec3 
 engine::Routine BezierComponent::Attack(glm::vec3 startPoint, glm::vec3 endPoint, int bulletSpeed,
                                         engine::GameObject& tempBullet, int controlPointSubdivision, int yPosMin,
                                         int yPosMax, int _duration, bool shouldReset,
-                                        std::function<void(bool)> fallCompleteCallback) {
+                                        engine::Callback<void(bool)> fallCompleteCallback) {
     RockBulletTransform = engine::ObjectHandle(tempBullet);
     // The routine keeps its own copies: this object may be gone long before
     // the flight ends.

@@ -17,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/callback.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/random.h"
@@ -34,7 +35,7 @@ public:
     // one draw from the gameplay random stream, when the routine starts.
     engine::Routine Attack(glm::vec3 startPoint, glm::vec3 endPoint, int bulletSpeed, engine::GameObject& tempBullet,
                            int controlPointSubdivision, int yPosMin, int yPosMax, int _duration, bool shouldReset,
-                           std::function<void(bool)> fallCompleteCallback = {});
+                           engine::Callback<void(bool)> fallCompleteCallback = {});
 
     // (1 - t)^2 start + 2 (1 - t) t control + t^2 end.
     static glm::vec3 GetPointOnBezierCurve(glm::vec3 startPoint, glm::vec3 controlPoint, glm::vec3 endPoint, float t);
