@@ -1,5 +1,7 @@
 #include "game/services/audio_manager.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "game/services/object_pool_manager.h"
@@ -80,19 +82,25 @@ void AudioManager::TriggerSFX(Sound sound) {
         source->playOnce(pair.audioClip, pair.volumeRange);
         sfxSource = source;
         const std::uint64_t loan = nextLoan_++;
-        onLoan_[handle] = loan;
+        if (auto it = loanOf(handle); it != onLoan_.end()) it->second = loan;
+        else onLoan_.emplace_back(handle, loan);
         // Real time: menus and the paused world run at time scale 0, and a
         // player waiting on scaled time would never come back from them.
         after(static_cast<float>(pair.audioClip->length()),
               [this, handle, loan] { returnPlayer(handle, loan); }, engine::TimeKind::Real);
     } catch (...) {
-        onLoan_.erase(handle);
+        if (auto it = loanOf(handle); it != onLoan_.end()) onLoan_.erase(it);
         if (engine::GameObject* stillThere = handle.get()) pool->ReturnToPool(stillThere);
     }
 }
 
+std::vector<std::pair<engine::ObjectHandle, std::uint64_t>>::iterator AudioManager::loanOf(
+    const engine::ObjectHandle& player) {
+    return std::find_if(onLoan_.begin(), onLoan_.end(), [&](const auto& e) { return e.first == player; });
+}
+
 void AudioManager::returnPlayer(const engine::ObjectHandle& player, std::uint64_t loan) {
-    auto it = onLoan_.find(player);
+    auto it = loanOf(player);
     if (it == onLoan_.end() || it->second != loan) return;
     onLoan_.erase(it);
     engine::GameObject* object = player.get();
@@ -104,7 +112,9 @@ void AudioManager::PlayCollectionSfx(Sound sound) {
     if (!canPlayCollectSfx) return;
     TriggerSFX(sound);
     canPlayCollectSfx = false;
-    invoke("CollectSfxUnblock", kCollectSfxBlockSeconds, [this] { canPlayCollectSfx = true; },
+    // A name of at most 15 characters is kept inside the string: this runs
+    // for every pickup.
+    invoke("CollectSfxOpen", kCollectSfxBlockSeconds, [this] { canPlayCollectSfx = true; },
            engine::TimeKind::Real);
 }
 

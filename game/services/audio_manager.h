@@ -104,8 +104,11 @@ private:
     void returnPlayer(const engine::ObjectHandle& player, std::uint64_t loan);
 
     // Player -> number of its current loan: a return scheduled for an older
-    // loan (the player came back early and went out again) is skipped.
-    std::map<engine::ObjectHandle, std::uint64_t> onLoan_;
+    // loan (the player came back early and went out again) is skipped. A
+    // flat list (a handful of effects sound at once), so an effect takes no
+    // heap memory once the list has its size.
+    std::vector<std::pair<engine::ObjectHandle, std::uint64_t>> onLoan_;
+    std::vector<std::pair<engine::ObjectHandle, std::uint64_t>>::iterator loanOf(const engine::ObjectHandle& player);
     std::uint64_t nextLoan_ = 1;
     static inline const engine::StaticResetToken soundToClipReset_ =
         engine::registerStaticReset([] { SoundToClip.clear(); });

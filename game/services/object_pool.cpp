@@ -17,7 +17,7 @@ void ObjectPool::onDestroy() {
 engine::GameObject& ObjectPool::GetObject(const engine::GameObject& obj) {
     auto it = objectsPool_.find(obj.name());
     if (it != objectsPool_.end()) {
-        std::deque<engine::ObjectHandle>& queue = it->second;
+        HandleQueue& queue = it->second;
         while (!queue.empty()) {
             engine::ObjectHandle h = queue.front();
             queue.pop_front();

@@ -12,7 +12,6 @@
 //    a late timer must not store a copy that has meanwhile been taken again;
 //  - entries destroyed while stored (with a parent) are skipped;
 //  - `instance` is emptied when its pool is destroyed.
-#include <deque>
 #include <functional>
 #include <map>
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/static_handle.h"
+#include "game/services/handle_queue.h"
 
 // Alive and not queued for destruction at the end of this frame, itself or
 // with an ancestor: the only objects a pool stores or hands out.
@@ -76,10 +76,10 @@ public:
     // Stored copies under a name (dead entries included until the next take).
     std::size_t storedCount(const std::string& name) const;
     bool holds(const engine::GameObject& obj) const { return held_.contains(obj.id()); }
-    const std::map<std::string, std::deque<engine::ObjectHandle>>& objectsPool() const { return objectsPool_; }
+    const std::map<std::string, HandleQueue>& objectsPool() const { return objectsPool_; }
 
 private:
-    std::map<std::string, std::deque<engine::ObjectHandle>> objectsPool_;
+    std::map<std::string, HandleQueue> objectsPool_;
     HeldObjects held_;
 };
 

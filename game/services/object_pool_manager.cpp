@@ -31,7 +31,7 @@ engine::GameObject* ObjectPooler::GetObject() {
     while (!PooledObjects.empty()) {
         engine::ObjectHandle h = PooledObjects.front();
         PooledObjects.pop_front();
-        held_.erase(h);
+        held_.erase(h.id());
         engine::GameObject* stored = h.get();
         if (outlivesFrame(stored)) return stored;
     }
@@ -40,7 +40,7 @@ engine::GameObject* ObjectPooler::GetObject() {
 
 void ObjectPooler::ReturnObject(engine::GameObject& obj) {
     obj.setActive(false);
-    if (held_.insert(obj.handle()).second) PooledObjects.push_back(obj.handle());
+    if (held_.insert(obj.id())) PooledObjects.push_back(obj.handle());
 }
 
 ObjectPoolManager* ObjectPoolManager::GetInstance() {

@@ -2,14 +2,14 @@
 // The pool that lives for the whole run: one ObjectPooler per template name,
 // each filled with a few copies up front and capped. The audio service takes
 // its effect players from it.
-#include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "game/services/handle_queue.h"
+#include "game/services/object_pool.h"
 #include "game/services/singleton_behaviour.h"
 
 // One template's copies, children of the manager's object.
@@ -26,7 +26,7 @@ public:
     // The next copy, refused once poolCounter exceeds _maxPoolSize: at most
     // _maxPoolSize + 1 copies are ever made (101 with the default).
     engine::GameObject* CreatePooledObject();
-    bool holds(const engine::GameObject& obj) const { return held_.count(obj.handle()) != 0; }
+    bool holds(const engine::GameObject& obj) const { return held_.contains(obj.id()); }
 
     engine::ObjectHandle objectToPoolInstance;
     engine::ObjectHandle parentTransformInstance;
@@ -34,11 +34,11 @@ public:
     bool poolerHasBeenInitiated = false;
     int _maxPoolSize = 100;
     int poolCounter = 0;
-    std::deque<engine::ObjectHandle> PooledObjects;
+    HandleQueue PooledObjects;
     int _currentPoolCounter = 0;  // authored; nothing reads it
 
 private:
-    std::set<engine::ObjectHandle> held_;
+    HeldObjects held_;
 };
 
 class ObjectPoolManager : public Ostrel::DontDestroySingletonBehaviour<ObjectPoolManager> {
