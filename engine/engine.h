@@ -102,9 +102,9 @@ public:
     std::vector<GameObject*> rootObjects() const;
     std::size_t liveObjectCount() const;
 
-    // Goes up whenever any object changes parent: a reader that cached
-    // something found along the parent chain checks it before reuse.
-    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Goes up whenever any object's layer changes: a reader that copied
+    // layers (the physics) reads them again only then.
+    std::uint64_t layerVersion() const { return layerVersion_; }
 
     // --- parts -----------------------------------------------------------
     Time& time() { return time_; }
@@ -199,7 +199,7 @@ private:
     };
 
     std::uint32_t serial_;
-    std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t layerVersion_ = 0;
     std::unique_ptr<FrameClock> clock_;
     Time time_;
     RoutineScheduler routines_;

@@ -12,11 +12,23 @@ GameObject::GameObject(Engine& engine, ObjectId id, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    ++engine_->layerVersion_;
+}
+
 bool GameObject::setLayer(std::string_view layerName) {
     int l = Layers::nameToLayer(layerName);
     if (l < 0) return false;
-    layer_ = l;
+    setLayer(l);
     return true;
+}
+
+void GameObject::markAncestryChanged() {
+    ++ancestryVersion_;
+    for (ObjectId id : children_)
+        if (GameObject* c = engine_->object(id)) c->markAncestryChanged();
 }
 
 void GameObject::setActive(bool active) {
@@ -74,7 +86,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     glm::vec3 worldScale = transform_.lossyScale();
     if (old) std::erase(old->children_, id_);
     parent_ = newParent ? newParent->id_ : ObjectId{};
-    ++engine_->hierarchyVersion_;
+    markAncestryChanged();
     transform_.markWorldStale();  // the chain it composes through changed
     if (newParent) {
         newParent->children_.push_back(id_);

@@ -35,7 +35,7 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer);
     // Unknown names leave the layer unchanged and return false.
     bool setLayer(std::string_view layerName);
 
@@ -59,6 +59,12 @@ public:
     // template trees, and under an object already destroyed.
     void setParent(GameObject* parent, bool keepWorldPose = true);
     void detach(bool keepWorldPose = true) { setParent(nullptr, keepWorldPose); }
+    // Goes up when the chain of ancestors of this object may have changed
+    // for a reader that cached something found along it: a new parent of it
+    // or of an ancestor, or whatever markAncestryChanged() is called for (the
+    // physics does when a body comes or goes above it).
+    std::uint64_t ancestryVersion() const { return ancestryVersion_; }
+    void markAncestryChanged();
     std::size_t siblingIndex() const;
     void setSiblingIndex(std::size_t index);
     GameObject* root();
@@ -140,6 +146,7 @@ private:
     bool destroyed_ = false;
     int sceneBuildIndex_ = -1;
     ObjectId parent_;
+    std::uint64_t ancestryVersion_ = 0;
     std::vector<ObjectId> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_{*this};

@@ -93,7 +93,7 @@ void PhysicsSystem::enableBody(Rigidbody& body) {
     d.pose.rotation = body.transform().rotation();
     body.id_ = world_.createBody(body.gameObject().id(), d);
     putAt(bodyComponents_, body.id_.index, body.id());
-    ++bodiesEpoch_;  // colliders under it ride on it from now on
+    body.gameObject().markAncestryChanged();  // colliders under it ride on it from now on
 }
 
 void PhysicsSystem::disableBody(Rigidbody& body) {
@@ -102,7 +102,7 @@ void PhysicsSystem::disableBody(Rigidbody& body) {
     world_.destroyBody(body.id_);
     bodyComponents_[body.id_.index] = ComponentId{};
     body.id_ = {};
-    ++bodiesEpoch_;
+    body.gameObject().markAncestryChanged();
 }
 
 void PhysicsSystem::placeBodies() {
@@ -115,23 +115,27 @@ void PhysicsSystem::placeBodies() {
 }
 
 void PhysicsSystem::placeColliders() {
+    const bool layersChanged = layersPlaced_ != engine_->layerVersion();
+    layersPlaced_ = engine_->layerVersion();
     for (std::size_t slot = 0; slot < colliderComponents_.size(); ++slot) {
         Component* c = engine_->component(colliderComponents_[slot]);
         if (!c) continue;
         auto& collider = static_cast<Collider&>(*c);
         if (!collider.id_) continue;
-        world_.setLayer(collider.id_, collider.gameObject().layer());
-        const Transform& t = collider.transform();
+        const GameObject& object = collider.gameObject();
+        if (layersChanged) world_.setLayer(collider.id_, object.layer());
+        const Transform& t = object.transform();
         Placed& last = placed_[slot];
-        if (last.valid && last.worldVersion == t.worldVersion() && last.bodiesEpoch == bodiesEpoch_) continue;
+        const bool sameAncestry = last.valid && last.ancestryVersion == object.ancestryVersion();
+        if (sameAncestry && last.worldVersion == t.worldVersion()) continue;
         const Pose pose = poseOf(t);  // refreshes the cache: the version read next is the one placed
         Rigidbody* body = nullptr;
-        if (last.valid && last.bodiesEpoch == bodiesEpoch_ && last.hierarchyVersion == engine_->hierarchyVersion()) {
+        if (sameAncestry) {
             body = last.body ? static_cast<Rigidbody*>(engine_->component(last.body)) : nullptr;
         } else {
             body = collider.attachedRigidbody();
         }
-        last = Placed{t.worldVersion(), bodiesEpoch_, engine_->hierarchyVersion(), body ? body->id() : ComponentId{}, true};
+        last = Placed{t.worldVersion(), object.ancestryVersion(), body ? body->id() : ComponentId{}, true};
         world_.setPose(collider.id_, pose);
         if (body && body->id_) {
             const glm::quat inverse = glm::inverse(world_.bodyRotation(body->id_));

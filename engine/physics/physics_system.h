@@ -68,19 +68,19 @@ private:
     PhysicsWorld world_;
     std::vector<ComponentId> colliderComponents_;  // by collider slot
     // What each collider slot was last placed from: its transform's world
-    // version and the bodies' epoch then. A collider whose transform did not
-    // change since, with no body come or gone, is not read again.
-    // The body it rides on is kept too, found again only when a body came
-    // or went or an object changed parent since.
+    // version and its object's ancestry version (which moves on when a body
+    // comes or goes above it, or a parent changes). A collider whose
+    // transform and ancestry did not change since is not read again; the
+    // body it rides on is kept too, found again only when its ancestry changed.
     struct Placed {
         std::uint64_t worldVersion = 0;
-        std::uint64_t bodiesEpoch = 0;
-        std::uint64_t hierarchyVersion = 0;
+        std::uint64_t ancestryVersion = 0;
         ComponentId body;
         bool valid = false;
     };
     std::vector<Placed> placed_;
-    std::uint64_t bodiesEpoch_ = 0;
+    // Layers are copied into the world only after some object's layer changed.
+    std::uint64_t layersPlaced_ = ~std::uint64_t{0};
     std::vector<ComponentId> bodyComponents_;      // by body slot
     std::vector<ComponentId> receivers_;           // scratch for deliveries
     std::vector<ColliderId> queryScratch_;

@@ -260,3 +260,48 @@ TEST_F(PhysicsBridge, QueriesSeeCurrentTransformsAndReturnComponents) {
     EXPECT_NEAR(hit->distance, 12.0f, 1e-4f);
     EXPECT_NEAR(a.getComponent<SphereCollider>()->closestPoint({0, 0, 0}).x, 4.0f, 1e-4f);
 }
+
+// The body a collider rides on is cached between steps: it must be found
+// again when a body comes or goes above the collider and when the collider's
+// object (or an ancestor) changes parent, and a layer changed after the
+// collider was placed must reach the world.
+TEST_F(PhysicsBridge, CollidersFollowBodiesParentsAndLayersThatChangeAboveThem) {
+    GameObject& holder = eng->createObject("holder");
+    GameObject& shell = eng->createObject("shell", &holder);
+    auto& shellCollider = shell.addComponent<SphereCollider>(0.5f);
+    GameObject& loose = eng->createObject("loose");
+    auto& looseCollider = loose.addComponent<SphereCollider>(0.5f);
+    loose.transform().setPosition({10, 0, 0});
+    auto ridesOn = [&](const Collider& c) { return physics->world().attachedBody(c.physicsId()); };
+    frame();
+    EXPECT_TRUE(ridesOn(shellCollider).isNone());
+
+    auto& body = holder.addComponent<Rigidbody>();  // a body comes above the collider
+    body.setUseGravity(false);
+    frame();
+    EXPECT_FALSE(ridesOn(shellCollider).isNone());
+    EXPECT_TRUE(ridesOn(looseCollider).isNone());
+
+    loose.setParent(&shell);  // a new parent under the body
+    frame();
+    EXPECT_EQ(ridesOn(looseCollider), ridesOn(shellCollider));
+
+    body.setEnabled(false);  // the body goes
+    frame();
+    EXPECT_TRUE(ridesOn(shellCollider).isNone());
+    EXPECT_TRUE(ridesOn(looseCollider).isNone());
+    body.setEnabled(true);
+    frame();
+    shell.setParent(nullptr);  // out from under it, with the child
+    frame();
+    EXPECT_TRUE(ridesOn(shellCollider).isNone());
+    EXPECT_TRUE(ridesOn(looseCollider).isNone());
+
+    // Two triggers in contact; one moves to a layer that does not meet the other's.
+    GameObject& a = sphereObject("a", 1.0f, true, {0, 20, 0});
+    sphereObject("b", 1.0f, true, {0.5f, 20, 0});
+    EXPECT_EQ(frame(), (Log{"a.enter(b)", "b.enter(a)"}));
+    physics->setLayersMeet(0, 5, false);
+    a.setLayer(5);
+    EXPECT_EQ(frame(), (Log{"a.exit(b)", "b.exit(a)"}));
+}
