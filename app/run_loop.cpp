@@ -62,8 +62,10 @@ HeadlessRun runHeadless(const AppOptions& given) {
     applySeed(options);
     run.scene = options.scene;
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
-    // No device at all: the recording stand-ins hear and feel everything.
-    FeedbackDevices::installRecordingAudio();
+    // No device at all: the recording stand-ins hear and feel everything
+    // (without writing the sounds down: nobody reads them, and a whole run
+    // would keep every one).
+    FeedbackDevices::installRecordingAudio().setKeepsCalls(false);
     FeedbackDevices::installRecordingHaptics();
     // The interface routes input headless too: the HUD's stick is the hero's.
     engine::UiSystem::of(engine);

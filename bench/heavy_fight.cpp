@@ -46,6 +46,9 @@ void BM_HeavyFight(benchmark::State& state) {
     const std::int64_t killsBefore = fight.kills();
     const std::int32_t heroShotsBefore = fight.heroShots();
     const std::int32_t payloadShotsBefore = fight.payloadShots();
+    // PS_TRACE_ALLOCATIONS=N: the stacks of the first N allocations of the
+    // measured frames go to stderr (see allocation_counter.h).
+    if (const char* n = std::getenv("PS_TRACE_ALLOCATIONS")) bench_support::traceAllocations(std::strtoul(n, nullptr, 10));
     for (auto _ : state) {
         const std::size_t a0 = bench_support::allocations();
         const auto t0 = std::chrono::steady_clock::now();
@@ -59,6 +62,7 @@ void BM_HeavyFight(benchmark::State& state) {
         units += fight.units();
         shots += fight.shotsInFlight();
     }
+    bench_support::printTracedAllocations();
     const auto n = static_cast<double>(state.iterations());
     std::sort(frameMs.begin(), frameMs.end());
     std::sort(cpuMs.begin(), cpuMs.end());

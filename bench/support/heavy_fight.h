@@ -73,7 +73,7 @@ public:
         engine::seedRandom(7);
         engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
         engine::Engine& e = *engine_;
-        FeedbackDevices::installRecordingAudio();
+        FeedbackDevices::installRecordingAudio().setKeepsCalls(false);
         FeedbackDevices::installRecordingHaptics();
         engine::UiSystem::of(e);
         registerGameScenes(e, defaultAssetFolder());

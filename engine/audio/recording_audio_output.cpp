@@ -9,6 +9,7 @@ struct RecordingAudioOutput::Shared {
     TimeSource timeSource;
     double manualNow = 0.0;
     std::vector<AudioCall> calls;
+    bool keepsCalls = true;
     std::uint32_t nextSourceId = 1;
     std::size_t liveSources = 0;
     float masterVolume = 1.0f;
@@ -23,7 +24,7 @@ struct RecordingAudioOutput::Shared {
         return t - pausedTotal - (paused ? t - pausedSince : 0.0);
     }
     void record(std::uint32_t source, AudioCallKind kind, const ClipRef& clip, float value) {
-        calls.push_back(AudioCall{now(), source, kind, clip ? clip->name() : std::string{}, value});
+        if (keepsCalls) calls.push_back(AudioCall{now(), source, kind, clip ? clip->name() : std::string{}, value});
     }
 };
 
@@ -133,6 +134,8 @@ void RecordingAudioOutput::advance(double seconds) { shared_->manualNow += secon
 double RecordingAudioOutput::now() const { return shared_->now(); }
 
 const std::vector<AudioCall>& RecordingAudioOutput::calls() const { return shared_->calls; }
+
+void RecordingAudioOutput::setKeepsCalls(bool keep) { shared_->keepsCalls = keep; }
 
 std::vector<AudioCall> RecordingAudioOutput::callsOf(AudioCallKind kind) const {
     std::vector<AudioCall> found;

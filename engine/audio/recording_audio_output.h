@@ -62,6 +62,10 @@ public:
     // The calls of one kind, in order (a common question in tests).
     std::vector<AudioCall> callsOf(AudioCallKind kind) const;
     void clearCalls();
+    // Off: calls are no longer written down (the voices still play and end
+    // on the clock). For runs nobody reads the list of: a long headless run
+    // would otherwise keep every call it made.
+    void setKeepsCalls(bool keep);
     std::size_t liveVoiceCount() const;
 
     struct Shared;  // the state sources keep alive; defined in the .cpp
