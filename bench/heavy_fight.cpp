@@ -42,6 +42,10 @@ void BM_HeavyFight(benchmark::State& state) {
     frameMs.reserve(100000);
     cpuMs.reserve(100000);
     std::size_t allocations = 0;
+    // Frames in which some pool made a new copy (the crowd's peaks still
+    // grow the pools now and then) and the allocations of the other frames.
+    std::size_t growthFrames = 0, allocationsWithoutGrowth = 0;
+    std::size_t objects = fight.engine().liveObjectCount();
     double units = 0.0, shots = 0.0;
     const std::int64_t killsBefore = fight.kills();
     const std::int32_t heroShotsBefore = fight.heroShots();
@@ -57,7 +61,12 @@ void BM_HeavyFight(benchmark::State& state) {
         const double c1 = threadCpuMs();
         const auto t1 = std::chrono::steady_clock::now();
         cpuMs.push_back(c1 - c0);
-        allocations += bench_support::allocations() - a0;
+        const std::size_t allocated = bench_support::allocations() - a0;
+        allocations += allocated;
+        const std::size_t objectsNow = fight.engine().liveObjectCount();
+        if (objectsNow > objects) ++growthFrames;
+        else allocationsWithoutGrowth += allocated;
+        objects = objectsNow;
         frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         units += fight.units();
         shots += fight.shotsInFlight();
@@ -70,6 +79,9 @@ void BM_HeavyFight(benchmark::State& state) {
     state.counters["medianCpuMs"] = cpuMs[cpuMs.size() / 2];
     state.counters["p95Ms"] = frameMs[frameMs.size() * 95 / 100];
     state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
+    state.counters["poolGrowthFrames"] = static_cast<double>(growthFrames);
+    state.counters["allocsPerFrameNoGrowth"] =
+        growthFrames < state.iterations() ? static_cast<double>(allocationsWithoutGrowth) / (n - static_cast<double>(growthFrames)) : 0.0;
     state.counters["units"] = units / n;
     state.counters["shots"] = shots / n;
     state.counters["bases"] = fight.bases();
