@@ -24,6 +24,9 @@ namespace {
 constexpr std::int64_t kTapGapFrames = 24;
 // Back to safe ground when the force field has this little left.
 constexpr float kForceFieldReserve = 2.0f;
+// Off to heal below this share of health, back at it above the second.
+constexpr float kHurt = 0.35f;
+constexpr float kHealed = 0.85f;
 // Items this near are worth the detour even in a fight.
 constexpr float kNearbyItem = 7.0f;
 // Items on won ground further back than the last two areas only this near.
@@ -179,6 +182,22 @@ Intent Brain::play(engine::Engine& engine, const Sight& s) {
         intent.goal = safeSpot(s);
         intent.arrive = 1.0f;
         intent.plan = "out of the toxic ground";
+        return intent;
+    }
+    // Badly hurt in a fight: back to safe ground until healed (a death
+    // loses the zone or 200 coins).
+    if (s.fightOn && s.health < s.maxHealth * kHurt) recovering_ = true;
+    if (!s.fightOn || s.health > s.maxHealth * kHealed) recovering_ = false;
+    if (recovering_) {
+        // Behind the payload: its guns and the turrets round it take on
+        // the units that follow; standing still under their blows heals nothing.
+        if (s.payloadPresent && !s.payloadDestroyed && s.safeAt(s.payload)) {
+            intent.goal = s.payload + glm::vec3(0.0f, 0.0f, -3.0f);
+        } else {
+            intent.goal = safeSpot(s);
+        }
+        intent.arrive = 1.5f;
+        intent.plan = "heal on safe ground";
         return intent;
     }
 

@@ -46,6 +46,7 @@ private:
     // Pads left because paying them made no progress, until this time.
     std::vector<std::pair<glm::vec3, double>> padsGivenUp_;
     double retreatUntil_ = -1.0;
+    bool recovering_ = false;
     // After a zone is won: wait for its victory screen and the payload's
     // drive before stepping on the next attack pad.
     std::int32_t wonZones_ = -1;

@@ -79,6 +79,40 @@ TEST_F(AutoplayTest, FromAFreshInstallPressesPlayWinsTheFirstZoneTakesTheRewards
     EXPECT_GT(bot.at("gameToWallRatio").get<double>(), 1.0);
 }
 
+// The first three zones of world 1 in a row (the whole world takes the
+// bot about 40 minutes of game time: scripts/autoplay-world.sh runs it).
+constexpr double kThreeZonesBoundSeconds = 600.0;
+
+TEST_F(AutoplayTest, PlaysZoneAfterZoneThroughTheVictoryScreensAndThePayloadsDrives) {
+    AppOptions o;
+    o.scene = 3;
+    o.autoplay = true;
+    o.until = "zone:3";
+    const nlohmann::json report = runWithReport(o);
+    const nlohmann::json& bot = report.at("autoplay");
+    ASSERT_TRUE(bot.at("reached").get<bool>()) << bot.dump(1);
+    EXPECT_LT(report.at("gameSeconds").get<double>(), kThreeZonesBoundSeconds);
+    EXPECT_EQ(report.at("area").at("lastUnlocked"), 3);
+    EXPECT_EQ(bot.at("totals").at("zonesWon"), 3);
+    ASSERT_EQ(bot.at("zones").size(), 3u) << "zones 1, 2 and 3, nothing counted for the next one yet";
+    double zoneSeconds = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const nlohmann::json& zone = bot.at("zones").at(i);
+        EXPECT_EQ(zone.at("zone"), i + 1);
+        EXPECT_TRUE(zone.at("won").get<bool>()) << i + 1;
+        EXPECT_GT(zone.at("kills").get<int>(), 0) << i + 1;
+        zoneSeconds += zone.at("gameSeconds").get<double>();
+    }
+    // Every second of game time belongs to one zone.
+    EXPECT_NEAR(zoneSeconds, bot.at("totals").at("gameSeconds").get<double>(), 1e-6);
+    EXPECT_NEAR(zoneSeconds, report.at("gameSeconds").get<double>(), 1.0);
+    // The payload drove on after each claim: at least to zone 2's stop (the
+    // run ends as zone 3's rewards are taken, before the last drive).
+    EXPECT_FALSE(report.at("payload").at("destroyed").get<bool>());
+    EXPECT_GT(report.at("payload").at("position")[2].get<double>(), 55.0);
+    EXPECT_FALSE(report.at("turrets").empty()) << "it bought turrets with its tokens";
+}
+
 TEST_F(AutoplayTest, ItsDecisionsFedBackAsAnInputScriptGiveTheSameRun) {
     AppOptions o;
     o.scene = 3;
