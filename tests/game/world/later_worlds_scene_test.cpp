@@ -261,7 +261,7 @@ TEST_P(LaterWorld, LayoutIsAChainOfZonesThatBendsAndChangesWidth) {
     eng->destroyImmediate(holder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, LaterWorld, ::testing::Values(2), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Worlds, LaterWorld, ::testing::Values(2, 3, 4), [](const auto& info) {
     return "World" + std::to_string(info.param);
 });
 
