@@ -159,7 +159,7 @@ TEST_P(HostileSavesTest, TheGamePlaysOnAndLeavesSoundFiles) {
         script, {0.0f, -5.0f}, {{-3, -2, 0}, {7, 12, 0}, {0, 10.5f, 3}, {8.5f, 25, 3}, {7.0f, 28.5f, 0}});
     AppOptions o;
     o.scene = 3;
-    o.frames = atBase + 60;
+    o.frames = atBase + 600;  // ten seconds under the dome: the first units have fallen
     o.inputFile = script.string();
     const nlohmann::json report = runWithReport(o);
     EXPECT_EQ(report.at("scene"), 3) << report.dump();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/template_library.h"
 #include "game/core/authored/authored_types.h"
 #include "game/core/data/game_database.h"
@@ -86,6 +87,10 @@ AuthoredContent readAuthoredContent(const std::filesystem::path& assetDir, DataC
 }
 
 void checkAuthoredTrees(const AuthoredContent& content, DataCheckReport& report) {
+    // Components built only to be looked at must not draw their seeds from
+    // the gameplay stream: a seeded run would then depend on how many scene
+    // files there are.
+    const engine::ObjectSeedPause quiet;
     std::unique_ptr<engine::Engine> scratch;
     if (!engine::Engine::current()) scratch = std::make_unique<engine::Engine>();
     engine::Engine& engine = engine::Engine::get();

@@ -9,6 +9,7 @@
 #include "support/unique_temp_folder.h"
 #include "engine/data_folder.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/rotation.h"
 #include "engine/spline_track_component.h"
 #include "engine/static_reset.h"
@@ -73,6 +74,20 @@ TEST_F(AuthoredScenes, RealFilesCheckCleanAndSceneZeroLoads) {
     SaveLoadManager::Reset();
     engine::resetStatics();
     std::filesystem::remove_all(folder);
+}
+
+// Checking the files builds every scene once to look at it; the gameplay
+// stream a seeded run then plays from must not move, however many scene
+// files there are.
+TEST_F(AuthoredScenes, CheckingTheScenesLeavesTheGameplayStreamAlone) {
+    DataCheckReport report;
+    const AuthoredContent content = readAuthoredContent(kAssets, report);
+    ASSERT_GT(content.scenes.size(), 1u);
+    engine::seedRandom(42);
+    const auto before = engine::gameplayRandom().state();
+    checkAuthoredTrees(content, report);
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(engine::gameplayRandom().state(), before);
 }
 
 TEST_F(AuthoredScenes, GoodFixtureChecksClean) {
