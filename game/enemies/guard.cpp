@@ -130,6 +130,14 @@ void Guard::update() {
     HealthManager* hero = playerHM.get();
     if (isChasing && hero) {
         const glm::vec3 heroAt = hero->transform().position();
+        // A new point once the hero has moved on from where it stood at the
+        // last pick (the point itself is always a few units from it). Before
+        // the arrival test: a guard standing on its old point would otherwise
+        // keep swinging at a hero who has walked away.
+        if (glm::distance(heroAt, heroAtLastPick_) > updatePositionThreshold && attackPosition != glm::vec3(0.0f)) {
+            PickChasePoint(heroAt);
+            isAttacking = false;
+        }
         const bool arrived = glm::distance(at, attackPosition) <= kArriveDistance;
         // Near enough, or standing on its chase point beside the hero.
         if (glm::distance(heroAt, at) <= stoppingDistance || arrived) {
@@ -139,10 +147,6 @@ void Guard::update() {
                 StartAttackLoop();
             }
         } else {
-            // A new point once the hero has moved on from where it stood at
-            // the last pick (the point itself is always a few units from it).
-            if (glm::distance(heroAt, heroAtLastPick_) > updatePositionThreshold && attackPosition != glm::vec3(0.0f))
-                PickChasePoint(heroAt);
             MoveTowards(attackPosition);
         }
     } else if (!isChasing) {
