@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_loop.h"
+#include "game/core/world_table.h"
 #include "engine/data_folder.h"
 #include "engine/random.h"
 #include "engine/static_reset.h"
@@ -60,7 +61,7 @@ TEST_F(HeadlessRunTest, SameSeedSameStateOtherSeedOtherState) {
 TEST_F(HeadlessRunTest, UnknownSceneIsExitCodeTwo) {
     AppOptions o;
     o.headless = true;
-    o.scene = 5;
+    o.scene = worlds::kLastScene + 1;
     o.frames = 1;
     EXPECT_EQ(runHeadless(o).exitCode, 2);
     engine::resetStatics();

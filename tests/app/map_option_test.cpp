@@ -46,30 +46,43 @@ TEST(MapOption, CommandLines) {
     }
 }
 
-TEST(MapOption, WritesThePictureOfWorldOneAndRefusesAWorldWithoutAScene) {
+TEST(MapOption, WritesThePictureOfEachWorldAndRefusesAWorldWithoutAScene) {
     engine::resetStatics();
-    const auto folder = std::filesystem::temp_directory_path() / ("ps-map-option-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    namespace fs = std::filesystem;
+    const auto folder = fs::temp_directory_path() / ("ps-map-option-test-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
 
     AppOptions options;
-    options.mapFile = (folder / "world1.png").string();
-    ASSERT_EQ(runMap(options), 0);
-    std::ifstream in(*options.mapFile, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 33u);
-    EXPECT_EQ(bytes[1], 'P');
-    EXPECT_EQ(bytes[2], 'N');
-    EXPECT_EQ(bytes[3], 'G');
-    // Tall enough for the whole chain at a readable scale, with room for the legend.
-    EXPECT_GT(bigEndian(bytes, 20), 1000u);
-    EXPECT_GT(bigEndian(bytes, 16), 500u);
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        options.mapWorld = world;
+        options.mapFile = (folder / ("world" + std::to_string(world) + ".png")).string();
+        ASSERT_EQ(runMap(options), 0);
+        std::ifstream in(*options.mapFile, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 33u);
+        EXPECT_EQ(bytes[1], 'P');
+        EXPECT_EQ(bytes[2], 'N');
+        EXPECT_EQ(bytes[3], 'G');
+        // Tall enough for the whole chain at a readable scale, with room for the legend.
+        EXPECT_GT(bigEndian(bytes, 20), 1000u);
+        EXPECT_GT(bigEndian(bytes, 16), 500u);
+    }
 
-    options.mapWorld = 4;  // no scene file for it yet
-    options.mapFile = (folder / "world4.png").string();
+    // An asset folder whose scenes stop before world 4.
+    const fs::path source(PS_SOURCE_ASSET_DIR);
+    const fs::path assets = folder / "assets";
+    fs::create_directories(assets / "scenes");
+    for (const char* part : {"data", "templates", "animation"}) fs::create_directory_symlink(source / part, assets / part);
+    for (const auto& entry : fs::directory_iterator(source / "scenes"))
+        if (entry.path().filename() != "world4.json") fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
+    options.assetDir = assets.string();
+    options.mapWorld = 4;
+    options.mapFile = (folder / "missing.png").string();
     EXPECT_EQ(runMap(options), 1);
-    EXPECT_FALSE(std::filesystem::exists(*options.mapFile));
-    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(fs::exists(*options.mapFile));
+    fs::remove_all(folder);
     engine::resetStatics();
 }
 
