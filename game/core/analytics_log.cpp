@@ -66,6 +66,12 @@ std::filesystem::path AnalyticsLog::EventsFile(const std::filesystem::path& data
 
 bool AnalyticsLog::IsEnabled() { return engine::preferences().getInt(kEnabledKey, 1) != 0; }
 
+void AnalyticsLog::SetEnabled(bool on) {
+    engine::preferences().setInt(kEnabledKey, on ? 1 : 0);
+    engine::preferences().flush();
+    Install(engine::dataFolder());
+}
+
 void AnalyticsLog::Uninstall() {
     engine::publisherAnalytics().setSink({});
     engine::progressionAnalytics().setSink({});

@@ -2,8 +2,9 @@
 // On the desktop the analytics events never leave the machine: they are
 // appended, one JSON object a line, to "analytics/events.jsonl" in the data
 // folder, rotated to "events.1.jsonl" at a size limit (one old file kept).
-// The preference "AnalyticsEnabled" (1 by default, 0 switches it off)
-// decides whether anything is written. Writing never throws; a failing disk
+// The preference "AnalyticsEnabled" (1 by default, 0 switches it off, the
+// settings popup's Analytics switch) decides whether anything is written:
+// switched off, the services have no sink at all. Writing never throws; a failing disk
 // is told once on stderr and the log goes quiet.
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,9 @@ public:
     // Stops writing.
     static void Uninstall();
     static bool IsEnabled();
+    // The settings' switch: saves the preference at once and starts or stops
+    // the writing into the current data folder, with no restart.
+    static void SetEnabled(bool on);
     static std::filesystem::path EventsFile(const std::filesystem::path& dataFolder);
 };
 

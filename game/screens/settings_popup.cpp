@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/core/analytics_log.h"
 #include "game/core/game_manager.h"
 #include "game/core/world_table.h"
 #include "game/services/audio_manager.h"
@@ -19,12 +20,15 @@ void SettingsPopup::describeFields(engine::ComponentFields<SettingsPopup>& f) {
         .field("soundSlider", &SettingsPopup::soundSlider)
         .field("musicSlider", &SettingsPopup::musicSlider)
         .field("hepticSlider", &SettingsPopup::hepticSlider)
+        .field("analyticsSlider", &SettingsPopup::analyticsSlider)
         .field("soundImg", &SettingsPopup::soundImg)
         .field("musicImg", &SettingsPopup::musicImg)
         .field("hepticImg", &SettingsPopup::hepticImg)
+        .field("analyticsImg", &SettingsPopup::analyticsImg)
         .field("soundButton", &SettingsPopup::soundButton)
         .field("musicButton", &SettingsPopup::musicButton)
         .field("hepticButton", &SettingsPopup::hepticButton)
+        .field("analyticsButton", &SettingsPopup::analyticsButton)
         .field("closeButton", &SettingsPopup::closeButton)
         .field("mainMenuButton", &SettingsPopup::mainMenuButton)
         .field("uiScaleDownButton", &SettingsPopup::uiScaleDownButton)
@@ -44,6 +48,7 @@ void SettingsPopup::awake() {
     bind(soundButton, &SettingsPopup::SoundButtonPressed);
     bind(musicButton, &SettingsPopup::MusicButtonPressed);
     bind(hepticButton, &SettingsPopup::HepticButtonPressed);
+    bind(analyticsButton, &SettingsPopup::AnalyticsButtonPressed);
     bind(closeButton, &SettingsPopup::DisableView);
     bind(mainMenuButton, &SettingsPopup::MainmenuButtonPressed);
     bind(uiScaleDownButton, &SettingsPopup::UiScaleDownPressed);
@@ -57,6 +62,7 @@ void SettingsPopup::start() {
     showSwitch(soundImg.get(), soundSlider.get(), saved.isSfxOn, false);
     showSwitch(musicImg.get(), musicSlider.get(), saved.isBgmOn, false);
     showSwitch(hepticImg.get(), hepticSlider.get(), saved.isVibrationOn, false);
+    showSwitch(analyticsImg.get(), analyticsSlider.get(), AnalyticsLog::IsEnabled(), false);
     showUiScale();
 }
 
@@ -128,6 +134,14 @@ void SettingsPopup::HepticButtonPressed() {
     record.isVibrationOn = !record.isVibrationOn;
     gm->UpdatePreferenceData(record);
     UpdateHepticView(record.isVibrationOn);
+}
+
+void SettingsPopup::AnalyticsButtonPressed() {
+    if (!AcceptsInput()) return;
+    const bool on = !AnalyticsLog::IsEnabled();
+    AnalyticsLog::SetEnabled(on);
+    showSwitch(analyticsImg.get(), analyticsSlider.get(), on, true);
+    AudioManager::CallPlaySFX(Sound::ButtonClick);
 }
 
 void SettingsPopup::UpdateSoundView(bool flag) {

@@ -1,6 +1,6 @@
 #pragma once
-// The settings popup: music, sound effects and vibration switches and the
-// way back to the main menu. A switch is saved first (preference.dat), then
+// The settings popup: music, sound effects, vibration and analytics
+// switches, the interface size and the way back to the main menu. A switch is saved first (preference.dat), then
 // shown (icon at once, knob over 0.1 s of real time, so it moves while the
 // world is paused) and applied to the sound or vibration service, whose
 // switch plays the click. Its buttons answer only while it is fully open.
@@ -16,9 +16,9 @@ class VibrationManager;
 class SettingsPopup : public engine::ComponentOf<SettingsPopup, PopupBase> {
 public:
     UiSprite toggleOnSprite, toggleOffSprite;
-    engine::Handle<engine::Slider> soundSlider, musicSlider, hepticSlider;
-    engine::Handle<engine::Image> soundImg, musicImg, hepticImg;
-    engine::Handle<engine::Button> soundButton, musicButton, hepticButton, closeButton, mainMenuButton;
+    engine::Handle<engine::Slider> soundSlider, musicSlider, hepticSlider, analyticsSlider;
+    engine::Handle<engine::Image> soundImg, musicImg, hepticImg, analyticsImg;
+    engine::Handle<engine::Button> soundButton, musicButton, hepticButton, analyticsButton, closeButton, mainMenuButton;
     // The interface size: smaller, larger, and the size shown ("100%").
     engine::Handle<engine::Button> uiScaleDownButton, uiScaleUpButton;
     engine::Handle<engine::Text> uiScaleText;
@@ -35,6 +35,8 @@ public:
     void SoundButtonPressed();
     void MusicButtonPressed();
     void HepticButtonPressed();
+    // The events file in the data folder (AnalyticsLog): on or off at once.
+    void AnalyticsButtonPressed();
     void DisableView();
     void MainmenuButtonPressed();
     void UiScaleDownPressed();

@@ -18,6 +18,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/composition/game_scenes.h"
+#include "game/core/analytics_event_call.h"
+#include "game/core/analytics_log.h"
 #include "game/core/game_manager.h"
 #include "game/core/save/save_codec.h"
 #include "game/core/save/save_load_manager.h"
@@ -103,6 +105,32 @@ TEST_F(SettingsPopupTest, APressSavesThenSwitchesThenTheServiceClicks) {
     EXPECT_TRUE(saved().isBgmOn) << "the second press is written too";
     EXPECT_TRUE(audio->hearAudibleBGM);
     EXPECT_FLOAT_EQ(popup->musicSlider->value(), 1.0f);
+}
+
+TEST_F(SettingsPopupTest, TheAnalyticsSwitchStopsAndRestartsTheEventsFileAtOnceAndIsKept) {
+    const auto lineCount = [this] {
+        std::ifstream in(AnalyticsLog::EventsFile(folder));
+        return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    };
+    open();
+    ASSERT_FLOAT_EQ(popup->analyticsSlider->value(), 1.0f) << "on for a new player";
+    AnalyticsEventCall::MenuOpen(PopUpMenuTypes::GunRankUpPopUp);
+    const auto written = lineCount();
+    ASSERT_GT(written, 0);
+
+    popup->AnalyticsButtonPressed();
+    EXPECT_EQ(engine::preferences().getInt(AnalyticsLog::kEnabledKey, 1), 0) << "saved at the press";
+    EXPECT_EQ(popup->analyticsImg->icon, popup->toggleOffSprite.icon);
+    AnalyticsEventCall::MenuOpen(PopUpMenuTypes::GunRankUpPopUp);
+    EXPECT_EQ(lineCount(), written) << "nothing reaches the file while it is off";
+
+    // The next start reads it back and stays silent, until it is switched on again.
+    AnalyticsLog::Install(folder);
+    AnalyticsEventCall::MenuOpen(PopUpMenuTypes::GunRankUpPopUp);
+    EXPECT_EQ(lineCount(), written);
+    popup->AnalyticsButtonPressed();
+    AnalyticsEventCall::MenuOpen(PopUpMenuTypes::GunRankUpPopUp);
+    EXPECT_EQ(lineCount(), written + 1);
 }
 
 TEST_F(SettingsPopupTest, SwitchingEffectsOffIsSilentAndOnClicksOnce) {
