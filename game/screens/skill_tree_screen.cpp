@@ -1,6 +1,7 @@
 #include "game/screens/skill_tree_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
@@ -104,25 +105,103 @@ void SkillTreeScreen::BuildColumn(SKILL_TREE_TYPE type, float x) {
                                             {0, std::max(height, kColumnHeight)});
     scroll.content = content;
     columns.push_back(scroll);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::int32_t number = static_cast<std::int32_t>(k) + 1;
-        const float y = kPadding + static_cast<float>(k) * (kCellHeight + kSpacing) + kCellHeight * 0.5F;
-        engine::GameObject& cell = Box(e, "Cell" + std::to_string(number), content.gameObject(), {0.5F, 0}, {0, y},
-                                       {400, kCellHeight})
-                                       .gameObject();
-        cell.getComponent<engine::RectTransform>()->pivot = {0.5F, 0.5F};
-        SkillCardView view;
-        view.tree = type;
-        view.number = number;
-        view.cardBg = Panel(cell, meta_ui::kCard, 24);
-        cell.addComponent<engine::Button>().onClick.addListener([this, type, number] { SkillButtonPressed(type, number); });
-        view.icon = engine::addIconImage(Box(e, "Icon", cell, {0, 0.5F}, {80, 0}, {100, 100}).gameObject(),
-                                         iconOf(tree->skillAttributes[k]), meta_ui::kWhite);
-        view.label = Label(e, cell, "Name", {0, 0.5F}, {260, 0}, {260, 130},
-                           std::to_string(number) + ". " + shortName(tree->skillAttributes[k]), 32,
-                           engine::HorizontalAlign::Left);
-        cards.push_back(view);
+    Column c;
+    c.type = type;
+    c.scroll = scroll;
+    c.content = content;
+    c.count = static_cast<std::int32_t>(count);
+    const std::size_t index = columns_.size();
+    columns_.push_back(std::move(c));
+    scroll.onValueChanged.addListener([this, index](glm::vec2) { UpdateWindow(index); });
+    UpdateWindow(index);
+}
+
+SkillTreeScreen::Slot& SkillTreeScreen::TakeSlot(std::size_t index) {
+    Column& column = columns_[index];
+    for (Slot& slot : column.slots) {
+        if (slot.view.number == 0) return slot;
     }
+    // None free: one more card, made once and reused from then on.
+    engine::Engine& e = engine();
+    engine::GameObject& cell = Box(e, "Cell", column.content->gameObject(), {0.5F, 0}, {0, 0}, {400, kCellHeight})
+                                   .gameObject();
+    cell.getComponent<engine::RectTransform>()->pivot = {0.5F, 0.5F};
+    const std::size_t slotIndex = column.slots.size();
+    Slot slot;
+    slot.object = cell;
+    slot.view.tree = column.type;
+    slot.view.number = 0;
+    slot.view.cardBg = Panel(cell, meta_ui::kCard, 24);
+    cell.addComponent<engine::Button>().onClick.addListener([this, index, slotIndex] {
+        const Slot& pressed = columns_[index].slots[slotIndex];
+        if (pressed.view.number > 0) SkillButtonPressed(pressed.view.tree, pressed.view.number);
+    });
+    slot.view.icon = engine::addIconImage(Box(e, "Icon", cell, {0, 0.5F}, {80, 0}, {100, 100}).gameObject(),
+                                          engine::Icon::Star, meta_ui::kWhite);
+    slot.view.label = Label(e, cell, "Name", {0, 0.5F}, {260, 0}, {260, 130}, "", 32, engine::HorizontalAlign::Left);
+    column.slots.push_back(std::move(slot));
+    return column.slots.back();
+}
+
+void SkillTreeScreen::Fill(Column& column, Slot& slot, std::int32_t number) {
+    const SkillTreeData* tree = Tree(column.type);
+    if (!tree) return;
+    const SKILL_TREE_ATTRIBUTE_TYPE attribute = tree->skillAttributes[static_cast<std::size_t>(number - 1)];
+    slot.view.number = number;
+    engine::GameObject* cell = slot.object.get();
+    if (!cell) return;
+    // The name is the cell's number, so a path like "Content/Cell1" finds it while it is shown.
+    cell->setName("Cell" + std::to_string(number));
+    const float y = kPadding + static_cast<float>(number - 1) * (kCellHeight + kSpacing) + kCellHeight * 0.5F;
+    cell->getComponent<engine::RectTransform>()->anchoredPosition = {0.0F, y};
+    slot.view.icon->icon = iconOf(attribute);
+    slot.view.label->text = std::to_string(number) + ". " + shortName(attribute);
+    Paint(slot.view);
+    cell->setActive(true);
+}
+
+void SkillTreeScreen::UpdateWindow(std::size_t index) {
+    Column& column = columns_[index];
+    const engine::RectTransform* content = column.content.get();
+    const engine::ScrollRect* scroll = column.scroll.get();
+    if (!content || !scroll || column.count == 0) return;
+    // The part of the content the column shows, from the content's bottom.
+    const float viewHeight = scroll->getComponent<engine::RectTransform>()->canvasRect().size.y;
+    const float hidden = std::max(0.0F, content->canvasRect().size.y - viewHeight);
+    const float bottom = scroll->verticalNormalizedPosition() * hidden;
+    const float step = kCellHeight + kSpacing;
+    const auto cellAt = [&](float y) { return static_cast<std::int32_t>(std::floor((y - kPadding) / step)) + 1; };
+    const std::int32_t first = std::clamp(cellAt(bottom) - kCellsBeyondView, 1, column.count);
+    const std::int32_t last = std::clamp(cellAt(bottom + viewHeight) + kCellsBeyondView, 1, column.count);
+    std::vector<bool> present(static_cast<std::size_t>(column.count) + 1, false);
+    for (Slot& slot : column.slots) {
+        if (slot.view.number == 0) continue;
+        if (slot.view.number < first || slot.view.number > last) {
+            slot.view.number = 0;
+            if (engine::GameObject* cell = slot.object.get()) cell->setActive(false);
+        } else {
+            present[static_cast<std::size_t>(slot.view.number)] = true;
+        }
+    }
+    for (std::int32_t number = first; number <= last; ++number) {
+        if (present[static_cast<std::size_t>(number)]) continue;
+        Slot& slot = TakeSlot(index);
+        Fill(columns_[index], slot, number);
+    }
+}
+
+std::vector<SkillCardView> SkillTreeScreen::VisibleCards() const {
+    std::vector<SkillCardView> out;
+    for (const Column& column : columns_)
+        for (const Slot& slot : column.slots)
+            if (slot.view.number > 0) out.push_back(slot.view);
+    return out;
+}
+
+std::size_t SkillTreeScreen::CardObjects(SKILL_TREE_TYPE tree) const {
+    for (const Column& column : columns_)
+        if (column.type == tree) return column.slots.size();
+    return 0;
 }
 
 void SkillTreeScreen::SetView(bool flag) {
@@ -149,18 +228,20 @@ void SkillTreeScreen::ScrollTo(SKILL_TREE_TYPE type, std::int32_t number) {
     if (scroll) scroll->setVerticalNormalizedPosition(t);
 }
 
-void SkillTreeScreen::Refresh() {
+void SkillTreeScreen::Paint(SkillCardView& view) const {
     GameManager* gm = GameManager::GetInstance();
-    const GameDatabase* db = GameData::Get();
-    if (!gm || !db) return;
-    for (SkillCardView& view : cards) {
-        const std::int32_t progress = SkillShop::Progress(*gm, view.tree);
-        const bool bought = view.number < progress;
-        const bool buyable = view.number == progress;
-        view.cardBg->color = bought ? vec4(0.25F, 0.55F, 0.35F, 1) : buyable ? meta_ui::kCardSelected : meta_ui::kCardLocked;
-        view.icon->color = bought || buyable ? meta_ui::kWhite : vec4(0.4F, 0.4F, 0.45F, 1);
-        view.label->color = bought || buyable ? meta_ui::kWhite : vec4(0.5F, 0.5F, 0.55F, 1);
-    }
+    if (!gm || view.number == 0) return;
+    const std::int32_t progress = SkillShop::Progress(*gm, view.tree);
+    const bool bought = view.number < progress;
+    const bool buyable = view.number == progress;
+    view.cardBg->color = bought ? vec4(0.25F, 0.55F, 0.35F, 1) : buyable ? meta_ui::kCardSelected : meta_ui::kCardLocked;
+    view.icon->color = bought || buyable ? meta_ui::kWhite : vec4(0.4F, 0.4F, 0.45F, 1);
+    view.label->color = bought || buyable ? meta_ui::kWhite : vec4(0.5F, 0.5F, 0.55F, 1);
+}
+
+void SkillTreeScreen::Refresh() {
+    for (Column& column : columns_)
+        for (Slot& slot : column.slots) Paint(slot.view);
 }
 
 void SkillTreeScreen::SkillButtonPressed(SKILL_TREE_TYPE tree, std::int32_t number) {

@@ -25,6 +25,9 @@ struct SkillCardView {
 class SkillTreeScreen : public engine::ComponentOf<SkillTreeScreen> {
 public:
     static void describeFields(engine::ComponentFields<SkillTreeScreen>&) {}
+    // Cells kept beyond each edge of a column's view, so a drag never shows
+    // a gap before the window catches up.
+    static constexpr std::int32_t kCellsBeyondView = 2;
 
     void awake() override;
     void SetView(bool flag);
@@ -33,7 +36,11 @@ public:
     void OutsideAreaTouched();
     void Refresh();
 
-    std::vector<SkillCardView> cards;
+    // The cells that exist now (shown, each named "Cell<number>"), both trees.
+    std::vector<SkillCardView> VisibleCards() const;
+    // Card objects made for a tree so far (shown and pooled).
+    std::size_t CardObjects(SKILL_TREE_TYPE tree) const;
+
     engine::ObjectHandle upgradePanel, upgradeButton;
     engine::Handle<engine::Text> headerText, descriptionText, upgradeCostText;
     std::vector<engine::Handle<engine::ScrollRect>> columns;
@@ -42,8 +49,27 @@ public:
     std::int32_t panelCell = 0;
 
 private:
+    // A tree's column: only the cells near its view exist; a card leaving
+    // the window goes back to the column's pool and is the next one shown.
+    struct Slot {
+        engine::ObjectHandle object;
+        SkillCardView view;  // number 0 while pooled
+    };
+    struct Column {
+        SKILL_TREE_TYPE type = SKILL_TREE_TYPE::PAYLOAD;
+        engine::Handle<engine::ScrollRect> scroll;
+        engine::Handle<engine::RectTransform> content;
+        std::int32_t count = 0;
+        std::vector<Slot> slots;
+    };
     const SkillTreeData* Tree(SKILL_TREE_TYPE type) const;
     void BuildColumn(SKILL_TREE_TYPE type, float x);
     void ScrollTo(SKILL_TREE_TYPE type, std::int32_t number);
+    // Shows the cells of the column's window and pools the others.
+    void UpdateWindow(std::size_t column);
+    Slot& TakeSlot(std::size_t column);
+    void Fill(Column& column, Slot& slot, std::int32_t number);
+    void Paint(SkillCardView& view) const;
+    std::vector<Column> columns_;
     bool shown_ = false;
 };

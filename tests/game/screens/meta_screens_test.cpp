@@ -12,6 +12,8 @@
 #include "engine/static_reset.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
 #include "game/composition/game_scenes.h"
 #include "game/core/game_manager.h"
 #include "game/core/mobile_notification_controller.h"
@@ -176,6 +178,48 @@ TEST_F(MetaScreensTest, ASkillCellIsBoughtOnceHoweverQuicklyTheButtonIsPressed) 
     EXPECT_EQ(gm->GetSkillAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE::PAYLOAD_HEALTH), 2);
     EXPECT_EQ(gm->GetSkillAttributeLevel(SKILL_TREE_ATTRIBUTE_TYPE::PAYLOAD_DAMAGE), 1);
     EXPECT_FALSE(view.upgradePanel->activeSelf());
+}
+
+// Only the cells near a column's view exist: a card leaving the window is
+// pooled and comes back as another cell, named by its number, so scrolling
+// and reopening the view make no new objects, and a recycled card's button
+// buys the cell it shows now.
+TEST_F(MetaScreensTest, SkillCellsAreTakenFromAPoolAsTheColumnScrolls) {
+    SkillTreeScreen& view = place<SkillTreeScreen>("Skills");
+    view.SetView(true);
+    eng->runFrames(1);
+    const std::size_t made = view.CardObjects(SKILL_TREE_TYPE::POWERUP);
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 24u) << "the power-up tree has 24 cells; only a window of them is built";
+    engine::GameObject& column = *view.gameObject().find("POWERUPTree");
+    ASSERT_NE(column.find("Content/Cell1"), nullptr);
+    EXPECT_EQ(column.find("Content/Cell24"), nullptr);
+
+    engine::ScrollRect& scroll = *column.getComponent<engine::ScrollRect>();
+    scroll.setVerticalNormalizedPosition(1.0F);  // the top of the column
+    engine::GameObject* top = column.find("Content/Cell24");
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->activeSelf());
+    const engine::GameObject* bottom = column.find("Content/Cell1");
+    EXPECT_TRUE(bottom == nullptr || !bottom->activeSelf()) << "pooled";
+    for (int pass = 0; pass < 5; ++pass) {
+        for (float t = 0.0F; t <= 1.0F; t += 0.05F) scroll.setVerticalNormalizedPosition(t);
+        scroll.setVerticalNormalizedPosition(0.0F);
+        scroll.setVerticalNormalizedPosition(1.0F);  // a fling: the window jumps the whole column
+    }
+    // Six cells fit the column's view at most, with two kept beyond each edge.
+    const std::size_t afterScrolling = view.CardObjects(SKILL_TREE_TYPE::POWERUP);
+    EXPECT_LE(afterScrolling, 6u + 2u * SkillTreeScreen::kCellsBeyondView);
+    view.SetView(false);
+    view.SetView(true);
+    EXPECT_EQ(view.CardObjects(SKILL_TREE_TYPE::POWERUP), afterScrolling) << "reopening rebuilds nothing";
+    for (const SkillCardView& card : view.VisibleCards()) EXPECT_GE(card.number, 1);
+
+    // A card that came back as the top cell presses for that cell.
+    scroll.setVerticalNormalizedPosition(1.0F);
+    column.find("Content/Cell24")->getComponent<engine::Button>()->onClick.invoke();
+    EXPECT_EQ(view.panelTree, SKILL_TREE_TYPE::POWERUP);
+    EXPECT_EQ(view.panelCell, 24);
 }
 
 TEST_F(MetaScreensTest, AReadyChestIsPaidWhenTappedAndRevealedOneTapAtATime) {
