@@ -33,7 +33,9 @@ work="${keep:-build/$preset/soak}"
 rm -rf "$work"
 mkdir -p "$work/sanitizer"
 # Every report to its own file; leaks are reported at exit.
-export ASAN_OPTIONS="log_path=$PWD/$work/sanitizer/asan:detect_leaks=1:abort_on_error=0"
+# A small quarantine: freed memory held back for use-after-free checks
+# would otherwise pass for growth until the default 256 MiB fill up.
+export ASAN_OPTIONS="log_path=$PWD/$work/sanitizer/asan:detect_leaks=1:abort_on_error=0:quarantine_size_mb=8"
 export UBSAN_OPTIONS="log_path=$PWD/$work/sanitizer/ubsan:print_stacktrace=1"
 
 status=0
