@@ -107,4 +107,35 @@ TEST_F(ReplayTest, ARecordingMadeWithOtherDataOrFromOtherSavesIsRefusedBeforeItR
     EXPECT_EQ(runHeadless(replay).exitCode, 0);
 }
 
+// A person's hands in the window: a drag on the on-screen stick (pressed,
+// moved, held, lifted) on a window's real frames. The window of a recorded
+// run steps fixed frames, so its recording replays headless, laid out on the
+// recorded screen, to the same state.
+TEST_F(ReplayTest, AWindowRunWithADragOnTheStickReplaysHeadlessToTheSameState) {
+    const fs::path drag = folder_ / "drag.jsonl";
+    std::ofstream(drag) << R"({"frame":60,"press":[200,1600]})" "\n" R"({"frame":62,"press":[260,1500]})" "\n"
+                        << R"({"frame":64,"press":[300,1450]})" "\n" R"({"frame":200,"lift":[300,1450]})" "\n";
+    AppOptions window;
+    window.scene = 3;
+    window.frames = 260;
+    window.windowSize = glm::ivec2(640, 360);
+    window.inputFile = drag.string();
+    window.recordFile = recording_.string();
+    window.dataDir = dataFolder().string();
+    window.report = (folder_ / "window.json").string();
+    ASSERT_EQ(runWindowed(window), 0);
+    engine::resetStatics();
+    std::ifstream in(*window.report);
+    const nlohmann::json walked = nlohmann::json::parse(in);
+    EXPECT_GT(walked.at("hero").at("position")[0].get<double>(), 1.0) << "the drag walked the hero";
+
+    freshSaves();
+    AppOptions replay;
+    replay.replayFile = recording_.string();
+    replay.frames = window.frames;
+    const nlohmann::json replayed = runWithReport(replay);
+    EXPECT_EQ(replayed.at("stateHash"), walked.at("stateHash"));
+    EXPECT_EQ(replayed.at("hero").at("position"), walked.at("hero").at("position"));
+}
+
 }  // namespace
