@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "engine/ui/canvas_projection.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_walk.h"
@@ -57,8 +59,11 @@ void emitImage(DrawContext& ctx, const Image& image, const Rect& screen, float p
     // bands around its rectangle, and enter it again.
     if (ctx.masks.empty()) return;  // nothing to be the outside of
     const Rect hole = ctx.masks.back();
-    const glm::vec2 lo = hole.position, hi = hole.position + hole.size;
-    const glm::vec2 a = screen.position, b = screen.position + screen.size;
+    // Whole pixels: the renderer widens every clip to the pixels it
+    // touches, so bands meeting at a fractional edge would both paint the
+    // row between them (a dark seam through the dim).
+    const glm::vec2 lo = glm::round(hole.position), hi = glm::round(hole.position + hole.size);
+    const glm::vec2 a = glm::round(screen.position), b = glm::round(screen.position + screen.size);
     const Rect bands[4] = {
         {a, {b.x - a.x, lo.y - a.y}},                        // above the hole
         {{a.x, hi.y}, {b.x - a.x, b.y - hi.y}},              // below

@@ -62,6 +62,8 @@
 #include "game/tutorials/tutorial_manager.h"
 #include "game/tutorials/tutorial_message.h"
 #include "game/services/ui_manager.h"
+#include "game/tutorials/menu_tutorials.h"
+#include "game/tutorials/tutorial_pointer.h"
 #include "game/screens/bottom_hud.h"
 #include "game/screens/game_scene_ui_controller.h"
 #include "game/screens/loading_scene_controller.h"
@@ -238,4 +240,10 @@ void registerGameComponentTypes() {
     // tutorials
     registry.add<TutorialManager>("TutorialManager");
     registry.add<TutorialMessage>("TutorialMessage");
+    // the main menu's tutorial steps
+    registry.add<TutorialPointer>("TutorialPointer");
+    registry.add<WorldStartTut>("WorldStartTut");
+    registry.add<PlayerUpgradeTutorial>("PlayerUpgradeTutorial");
+    registry.add<WeaponUpgradeTutorial>("WeaponUpgradeTutorial");
+    registry.add<SkillTreeTutorial>("SkillTreeTutorial");
 }

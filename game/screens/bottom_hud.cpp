@@ -1,6 +1,7 @@
 #include "game/screens/bottom_hud.h"
 
 #include "engine/engine.h"
+#include "engine/scene_links.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_tweens.h"
@@ -114,6 +115,9 @@ BottomHudSection* BottomHudController::Section(UI_VIEW view) const {
     }
     return nullptr;
 }
+
+void BottomHudController::awake() { engine().links().add<MainMenuViewLink>(*this); }
+void BottomHudController::onDestroy() { engine().links().remove<MainMenuViewLink>(*this); }
 
 void BottomHudController::start() {
     currentSelectedView = UI_VIEW::BATTLE;

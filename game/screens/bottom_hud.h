@@ -16,6 +16,7 @@
 #include "engine/ui/selectable.h"
 #include "game/core/enums.h"
 #include "game/core/in_game_notification.h"
+#include "game/core/links/main_menu_events.h"
 
 class MainmenuUiController;
 
@@ -47,20 +48,23 @@ public:
     void OnNotificationUpdate(bool isAvaiable) override;
 };
 
-class BottomHudController : public engine::ComponentOf<BottomHudController> {
+class BottomHudController : public engine::ComponentOf<BottomHudController>, public MainMenuViewLink {
 public:
     static constexpr float kSectionWidth = 216.0f;
     engine::Handle<engine::RectTransform> sectionSelectImgRect;
     engine::Handle<BottomHudSection> shopSection, playerSection, battleSection, weaponSection, skillSection;
     UI_VIEW currentSelectedView = UI_VIEW::BATTLE;
 
-    static inline engine::Event<> OnWeaponSectionSelected;
-    static inline engine::Event<> OnSkillSectionSelected;
-    static inline engine::Event<> OnPlayerSectionSelected;
-    static inline engine::Event<> OnBattleSectionSelected;
+    static inline engine::Event<>& OnWeaponSectionSelected = MainMenuEvents::OnWeaponSectionSelected;
+    static inline engine::Event<>& OnSkillSectionSelected = MainMenuEvents::OnSkillSectionSelected;
+    static inline engine::Event<>& OnPlayerSectionSelected = MainMenuEvents::OnPlayerSectionSelected;
+    static inline engine::Event<>& OnBattleSectionSelected = MainMenuEvents::OnBattleSectionSelected;
 
     static void describeFields(engine::ComponentFields<BottomHudController>& f);
+    void awake() override;
+    void onDestroy() override;
     void start() override;
     void SetView(UI_VIEW sectionType);
+    UI_VIEW CurrentMenuView() const override { return currentSelectedView; }
     BottomHudSection* Section(UI_VIEW view) const;
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "game/core/enums.h"
+#include "game/core/links/main_menu_events.h"
 
 class MiddleViews : public engine::Component {
 public:
@@ -79,7 +80,7 @@ public:
     float scrollFraction = 0.25f;
     engine::Handle<MiddleViews> currentView;
 
-    static inline engine::Event<> OnPlayClicked;
+    static inline engine::Event<>& OnPlayClicked = MainMenuEvents::OnPlayClicked;
 
     static void describeFields(engine::ComponentFields<MiddlePanelController>& f);
     void awake() override;

@@ -11,6 +11,7 @@
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/kdr_utility.h"
+#include "game/core/links/main_menu_events.h"
 #include "game/core/live_progress.h"
 #include "game/core/analytics_event_call.h"
 #include "game/core/meta/skill_shop.h"
@@ -350,10 +351,14 @@ void WeaponPopup::WeaponSelectButtonPressed(std::int32_t weaponId) {
     if (!gm || !db || !canvasGroup->interactable) return;
     const ShooterData* w = db->weaponById(weaponId);
     if (w == nullptr || !WeaponShop::IsUnlocked(*w, gm->GetPlayerData().currentWorldId)) return;
-    if (!isGameScenePopup && meta_feedback::TutorialRunning()) return;
+    // The running menu tutorial lets only its own weapon be picked: the
+    // equip and upgrade buttons act on the selected card, so refusing every
+    // selection would leave the tutorial's equip waiting for ever.
+    if (!isGameScenePopup && meta_feedback::TutorialRunning() && weaponId != WeaponShop::kTutorialWeaponId) return;
     meta_feedback::Click();
     selectedWeaponId = weaponId;
     UpdateWeaponCards();
+    MainMenuEvents::OnWeaponSelected.raise(weaponId);
 }
 
 void WeaponPopup::EquipButtonPressed() {

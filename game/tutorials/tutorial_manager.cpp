@@ -201,8 +201,19 @@ void TutorialManager::EndTutorial(std::int32_t id, bool applyDelay, float delayA
 
 // ---- main-menu sequence ---------------------------------------------------
 
+Tutorial* TutorialManager::MainMenuStepFor(std::int32_t step) const {
+    // Step 4 is the third entry (the step a player who reaches world 3
+    // learns there); every other step is the entry carrying its number.
+    // For a list in id order both read as "entry n - 1".
+    if (step == 4) return StepAt(3);
+    for (const engine::Handle<Tutorial>& entry : allTutorials) {
+        if (Tutorial* t = entry.get(); t && t->id == step) return t;
+    }
+    return nullptr;
+}
+
 void TutorialManager::StartMainMenuStep(std::int32_t id) {
-    Tutorial* step = StepAt(id);
+    Tutorial* step = MainMenuStepFor(id);
     if (!step) return;
     runningMainMenuStep_ = step;
     step->OnTutorialStart();
@@ -214,13 +225,8 @@ void TutorialManager::StartMainMenuTutorial() {
         return;
     }
     if (isMainMenuTutorialFinished) return;
-    const std::int32_t step = CurrentMainMenuTutorialId();
-    // Reaching world 3 replays the third step under the number 4.
-    if (step == 4) {
-        StartMainMenuStep(3);
-        return;
-    }
-    StartMainMenuStep(step);
+    // Reaching world 3 moves the sequence to step 4, the third entry.
+    StartMainMenuStep(CurrentMainMenuTutorialId());
 }
 
 void TutorialManager::EndMainMenuTutorial(std::int32_t id, bool applyDelay, float delayAmount) {
@@ -231,7 +237,7 @@ void TutorialManager::EndMainMenuTutorial(std::int32_t id, bool applyDelay, floa
     Tutorial* running = runningMainMenuStep_.get();
     if (!running) {
         if (id != CurrentMainMenuTutorialId()) return;
-        running = StepAt(id);
+        running = MainMenuStepFor(id);
     } else if (running->id != id) {
         return;
     }

@@ -126,6 +126,7 @@ private:
     void MarkTestingFinished(std::int32_t mainMenuStep);
     void StartWorldStepNow();
     void StartMainMenuStep(std::int32_t id);
+    Tutorial* MainMenuStepFor(std::int32_t step) const;
     engine::Routine FirstFrame();
 
     engine::Handle<Tutorial> runningMainMenuStep_;

@@ -50,6 +50,7 @@ PurchaseResult WeaponShop::Equip(GameManager& gm, const ShooterData& weapon, boo
 PurchaseResult WeaponShop::Upgrade(GameManager& gm, const ShooterData& weapon, bool tutorialRunning) {
     if (!IsUnlocked(weapon, gm.GetPlayerData().currentWorldId)) return PurchaseResult::Ignored;
     if (tutorialRunning && weapon.weaponId != kTutorialWeaponId) return PurchaseResult::Ignored;
+    OnWeaponUpgradePressed.raise(weapon.weaponId);
     const WeaponCardState before = Describe(gm, weapon);
     // "Below the maximum", not "not at the maximum": a level past the
     // maximum (a damaged save, a lowered table) must not climb further.

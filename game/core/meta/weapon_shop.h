@@ -35,6 +35,11 @@ public:
     // controller changes its gun) and with the new level after an upgrade.
     static inline engine::Event<std::int32_t> OnWeaponEquip;
     static inline engine::Event<std::int32_t> OnWeaponUpgrade;
+    // Raised with the weapon id on every upgrade press the tutorial filter
+    // lets through, paid or refused (not enough coins, already at the
+    // maximum): the menu tutorial's weapon step ends on the press, so a
+    // player without coins is not held in it.
+    static inline engine::Event<std::int32_t> OnWeaponUpgradePressed;
     // The weapon the main-menu tutorial lets the player equip and upgrade.
     static constexpr std::int32_t kTutorialWeaponId = 2;
 
