@@ -24,6 +24,13 @@ bool MenuTutorialStep::Guard() const {
     return manager->CurrentMainMenuTutorialId() == id;
 }
 
+TutorialPointer* MenuTutorialStep::ShownHand() const {
+    if (!showing_) return nullptr;
+    const MenuTutorialPhase p = Phase(phase_);
+    const engine::GameObject* panel = p.panel.get();
+    return panel && panel->activeInHierarchy() ? p.hand.get() : nullptr;
+}
+
 void MenuTutorialStep::OnTutorialStart() {
     if (showing_ || !Guard()) return;
     TutorialManager::GetInstance()->SetMainMenuTutorialRunning(true);

@@ -63,6 +63,8 @@ public:
     bool IsShowing() const { return showing_; }
     // The phase waiting for its event (0-based), -1 when not showing.
     int CurrentPhase() const { return showing_ ? phase_ : -1; }
+    // The hand of the phase on screen (nullptr between phases).
+    TutorialPointer* ShownHand() const;
     // Seconds between the last phase's event and the manager's end.
     virtual float EndDelay() const = 0;
 

@@ -225,6 +225,9 @@ void TutorialManager::StartMainMenuTutorial() {
         return;
     }
     if (isMainMenuTutorialFinished) return;
+    // A number below the first step (a damaged store) starts the sequence
+    // again; one past the list starts nothing.
+    if (CurrentMainMenuTutorialId() < 1) SetCurrentMainMenuTutorialId(1);
     // Reaching world 3 moves the sequence to step 4, the third entry.
     StartMainMenuStep(CurrentMainMenuTutorialId());
 }

@@ -15,6 +15,7 @@
 #include "app/quit_signal.h"
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
+#include "engine/preferences.h"
 #include "engine/static_reset.h"
 #include "game/core/save/save_load_manager.h"
 
@@ -180,6 +181,10 @@ TEST_P(MenuWalkTest, TheMenuWalkUpgradesBuysAndClaimsAndTheSavesKeepIt) {
     SaveLoadManager::SavePlayerData(player);
     SaveLoadManager::SaveEconomyData(EconomyData(5000, 0, 200, 200));
     SaveLoadManager::Reset();
+    // A player who has been through the menu's tutorial (it would hold every other button).
+    engine::preferences().setInt("isMainMenuTutorialFinished", 1);
+    engine::preferences().flush();
+    engine::resetPreferences();
 
     // In the window (offscreen), as a person plays it, or headless on a
     // screen of the same size: the same taps press the same buttons.

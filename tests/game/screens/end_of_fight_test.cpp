@@ -21,6 +21,7 @@
 #include "game/world/enemy_base_site.h"
 #include "game/world/world_controller.h"
 #include "game/world/world1_fixture.h"
+#include "support/ui_tap.h"
 
 namespace {
 
@@ -55,19 +56,7 @@ protected:
     }
     // A tap through the window's input path on the centre of a button.
     void tap(engine::Button& button) {
-        const auto* rect = button.gameObject().getComponent<engine::RectTransform>();
-        const engine::Canvas* canvas = rect->canvas();
-        const glm::vec2 pixel = canvas->canvasToScreen(rect->canvasRect().center());
-        for (int phase = 0; phase < 2; ++phase) {
-            engine::InputState s;
-            s.pointer.position = pixel;
-            s.pointer.wentDown = phase == 0;
-            s.pointer.held = phase == 0;
-            s.pointer.released = phase == 1;
-            s.drawableSize = glm::ivec2(engine::UiScreen::size());
-            engine::feedInput(*eng, s);
-            eng->runFrames(1);
-        }
+        test_support::tapCentreOf(*eng, *button.gameObject().getComponent<engine::RectTransform>());
     }
 
     GameManager* gm = nullptr;

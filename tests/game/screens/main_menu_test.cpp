@@ -10,29 +10,20 @@
 
 #include "engine/data_folder.h"
 #include "engine/engine.h"
-#include "engine/scene_links.h"
 #include "engine/static_reset.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/composition/game_scenes.h"
-#include "game/core/links/tutorial_link.h"
 #include "game/core/save/save_load_manager.h"
 #include "game/screens/bottom_hud.h"
 #include "game/screens/loading_scene_controller.h"
 #include "game/screens/main_menu_controller.h"
 #include "game/screens/middle_panel.h"
 #include "game/services/ui_manager.h"
+#include "game/tutorials/tutorial_manager.h"
 #include "support/unique_temp_folder.h"
 
 namespace {
 
-class TutorialStandIn : public engine::ComponentOf<TutorialStandIn>, public MainMenuTutorialLink {
-public:
-    int id = 1;
-    void awake() override { engine().links().add<MainMenuTutorialLink>(*this); }
-    void onDestroy() override { engine().links().remove<MainMenuTutorialLink>(*this); }
-    bool IsMainMenuTutorialRunning() const override { return true; }
-    std::int32_t CurrentMainMenuTutorialId() const override { return id; }
-};
 class ShellScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,7 +108,9 @@ TEST_F(ShellScenesTest, SectionsSwitchViewsExceptWhenLockedOrRefusedByTheTutoria
     eng->runFrames(30);
     EXPECT_EQ(bottom.currentSelectedView, UI_VIEW::WEAPON);
 
-    TutorialStandIn& tutorial = eng->createObject("Tutorial").addComponent<TutorialStandIn>();
+    // The menu's own tutorial manager, told a step is on screen.
+    TutorialManager& tutorial = *TutorialManager::GetInstance();
+    tutorial.SetMainMenuTutorialRunning(true);
     struct Case {
         int id;
         UI_VIEW view;
@@ -128,7 +121,7 @@ TEST_F(ShellScenesTest, SectionsSwitchViewsExceptWhenLockedOrRefusedByTheTutoria
                           {4, UI_VIEW::SHOP, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.id << ", view " << static_cast<int>(c.view));
-        tutorial.id = c.id;
+        tutorial.SetCurrentMainMenuTutorialId(c.id);
         EXPECT_EQ(m.OnViewSelect(c.view), c.opens);
         if (c.opens) {
             EXPECT_EQ(bottom.currentSelectedView, c.view);

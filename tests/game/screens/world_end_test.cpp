@@ -27,6 +27,7 @@
 #include "game/ui/top_hud.h"
 #include "game/services/transition_manager.h"
 #include "game/world/world1_fixture.h"
+#include "support/ui_tap.h"
 
 namespace {
 
@@ -81,19 +82,9 @@ protected:
         }
         return done();
     }
+    // A tap through the window's input path on the centre of a button.
     void tap(engine::Button& button) {
-        const auto* rect = button.gameObject().getComponent<engine::RectTransform>();
-        const glm::vec2 pixel = rect->canvas()->canvasToScreen(rect->canvasRect().center());
-        for (int phase = 0; phase < 2; ++phase) {
-            engine::InputState s;
-            s.pointer.position = pixel;
-            s.pointer.wentDown = phase == 0;
-            s.pointer.held = phase == 0;
-            s.pointer.released = phase == 1;
-            s.drawableSize = glm::ivec2(engine::UiScreen::size());
-            engine::feedInput(*eng, s);
-            eng->runFrames(1);
-        }
+        test_support::tapCentreOf(*eng, *button.gameObject().getComponent<engine::RectTransform>());
     }
     bool buildingFileExists() const { return std::filesystem::exists(folder / "buildingData.dat"); }
     int scene() const { return eng->scenes().activeSceneIndex(); }
