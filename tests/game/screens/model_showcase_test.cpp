@@ -11,6 +11,7 @@
 
 #include "engine/data_folder.h"
 #include "engine/engine.h"
+#include "engine/preferences.h"
 #include "engine/static_reset.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
@@ -53,6 +54,9 @@ protected:
         player.currentWorldId = 2;  // the assault rifle is open
         SaveLoadManager::SavePlayerData(player);
         SaveLoadManager::Reset();
+        // Done with the menu's tutorial, whose dim would take the drags.
+        engine::preferences().setInt("isMainMenuTutorialFinished", 1);
+        engine::preferences().flush();
         eng = std::make_unique<engine::Engine>();
         registerGameScenes(*eng, PS_SOURCE_ASSET_DIR);
         eng->scenes().loadScene(2);

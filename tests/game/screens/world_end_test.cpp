@@ -36,6 +36,9 @@ protected:
     void SetUp() override {
         World1Scene::SetUp();
         engine::UiScreen::setSize({1080.0f, 1920.0f});
+        // The menu's tutorial (its own tests walk it) would hold PLAY in world 2.
+        engine::preferences().setInt("isMainMenuTutorialFinished", 1);
+        ASSERT_TRUE(engine::preferences().flush());
     }
     // A save that has won `zones` zones of `world` (played in world 1's scene).
     void saveWonZones(std::int32_t world, std::int32_t zones, std::int32_t coins) {
