@@ -3,21 +3,8 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
-#include "engine/scene_render/render_field_names.h"
 
 namespace engine {
-
-void WorldHealthBar::describeFields(ComponentFields<WorldHealthBar>& f) {
-    f.field("fill", &WorldHealthBar::fill)
-        .colour("color", &WorldHealthBar::color)
-        .colour("lowColor", &WorldHealthBar::lowColor)
-        .field("lowFraction", &WorldHealthBar::lowFraction)
-        .colour("backColor", &WorldHealthBar::backColor)
-        .field("size", &WorldHealthBar::size)
-        .field("offset", &WorldHealthBar::offset)
-        .field("icon", &WorldHealthBar::icon)
-        .field("shown", &WorldHealthBar::shown);
-}
 
 void WorldHealthBar::appendWorldUi(std::vector<WorldUiItem>& out) const {
     if (!shown) return;

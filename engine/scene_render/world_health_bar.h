@@ -9,13 +9,14 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/authored_fields.h"
 #include "engine/render/canvas_commands.h"
 #include "engine/render/palette.h"
+#include "engine/scene_render/render_field_names.h"
 #include "engine/scene_render/world_ui_source.h"
 
 namespace engine {
 
-template <class> class ComponentFields;
 
 class WorldHealthBar : public ComponentOf<WorldHealthBar, WorldUiSource> {
 public:
@@ -29,8 +30,19 @@ public:
     Icon icon = Icon::None;            // a badge at the bar's left end
     bool shown = true;
 
-    // Authored: fill, color, lowColor, lowFraction, backColor, size, offset, icon, shown.
-    static void describeFields(ComponentFields<WorldHealthBar>& f);
+    // Authored: fill, color, lowColor, lowFraction, backColor, size, offset,
+    // icon, shown. A template, so the game's own bars declare the same fields.
+    template <class T> static void describeFields(ComponentFields<T>& f) {
+        f.field("fill", &WorldHealthBar::fill)
+            .colour("color", &WorldHealthBar::color)
+            .colour("lowColor", &WorldHealthBar::lowColor)
+            .field("lowFraction", &WorldHealthBar::lowFraction)
+            .colour("backColor", &WorldHealthBar::backColor)
+            .field("size", &WorldHealthBar::size)
+            .field("offset", &WorldHealthBar::offset)
+            .field("icon", &WorldHealthBar::icon)
+            .field("shown", &WorldHealthBar::shown);
+    }
 
     void appendWorldUi(std::vector<WorldUiItem>& out) const override;
 };

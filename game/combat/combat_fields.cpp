@@ -7,7 +7,6 @@
 #include "engine/physics/rigidbody.h"
 #include "game/combat/animation_controller.h"
 #include "game/combat/health_manager.h"
-#include "game/combat/hero_health_bar.h"
 #include "game/combat/item.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
@@ -62,10 +61,6 @@ void HealthManager::describeFields(engine::ComponentFields<HealthManager>& f) {
             "enemyCollisionLayer", [](const HealthManager& h) { return engine::LayerSet{h.enemyCollisionLayer}; },
             [](HealthManager& h, engine::LayerSet m) { h.enemyCollisionLayer = m.bits; })
         .field("colliders", &HealthManager::colliders);
-}
-
-void HeroHealthBar::describeFields(engine::ComponentFields<HeroHealthBar>& f) {
-    f.field("offset", &HeroHealthBar::offset).colour("color", &HeroHealthBar::color);
 }
 
 void PlayerTriggerInteractionController::describeFields(engine::ComponentFields<PlayerTriggerInteractionController>& f) {

@@ -8,7 +8,7 @@
 #include "game/combat/hero_feedback.h"
 #include "game/combat/level_loss.h"
 #include "game/core/combat_events.h"
-#include "game/combat/hero_health_bar.h"
+#include "game/combat/ui_health_bar.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
 #include "game/combat/shoot_controller.h"
@@ -50,8 +50,9 @@ void HealthManager::SetHealthBarShown(bool shown) {
     engine::GameObject* bar = healThObject.get();
     if (!bar) return;
     bar->setActive(shown);
-    if (HeroHealthBar* view = bar->getComponent<HeroHealthBar>())
-        view->SetFraction(_maxHealth > 0.0f ? _currentHealth / _maxHealth : 0.0f);
+    // The bar follows the hero's health on its own, from above its head.
+    if (UIHealthBar* view = bar->getComponent<UIHealthBar>(); view && shown)
+        view->SetupUI(gameObject(), view->offset, engine::Icon::None);
 }
 
 void HealthManager::SetProperties(float maxHealth, float healRate) {
@@ -113,8 +114,6 @@ void HealthManager::Die() {
 void HealthManager::Heal(float amount) {
     if (isDead) return;
     _currentHealth = std::clamp(_currentHealth + amount, 0.0f, _maxHealth);
-    if (engine::GameObject* bar = healThObject.get())
-        if (HeroHealthBar* view = bar->getComponent<HeroHealthBar>()) view->SetFraction(_currentHealth / _maxHealth);
 }
 
 void HealthManager::StartHealing(bool /*canPlaySfx*/) {
@@ -257,10 +256,10 @@ void HealthManager::DisableHealthUI() { SetHealthBarShown(false); }
 
 void HealthManager::OnPopupEnabled() {
     cancelInvoke(kShowHealthBars);
-    HeroHealthBar::canvasShown = false;
+    UIHealthBar::canvasShown = false;
 }
 
 void HealthManager::OnPopupDisabled() {
     cancelInvoke(kShowHealthBars);
-    invoke(kShowHealthBars, kShowHealthBarsDelay, [] { HeroHealthBar::canvasShown = true; }, engine::TimeKind::Real);
+    invoke(kShowHealthBars, kShowHealthBarsDelay, [] { UIHealthBar::canvasShown = true; }, engine::TimeKind::Real);
 }

@@ -11,7 +11,8 @@
 #include "game/combat/camera_follow.h"
 #include "game/combat/game_layers.h"
 #include "game/combat/health_manager.h"
-#include "game/combat/hero_health_bar.h"
+#include "game/combat/ui_force_field_timer.h"
+#include "game/combat/ui_health_bar.h"
 #include "game/combat/item.h"
 #include "game/combat/movement_controller.h"
 #include "game/combat/player.h"
@@ -149,7 +150,8 @@ void registerGameComponentTypes() {
     registry.add<MovementController>("MovementController");
     registry.add<AnimationController>("AnimationController");
     registry.add<HealthManager>("HealthManager");
-    registry.add<HeroHealthBar>("HeroHealthBar");
+    registry.add<UIHealthBar>("UIHealthBar");
+    registry.add<UIForceFieldTimer>("UIForceFieldTimer");
     registry.add<PlayerTriggerInteractionController>("PlayerTriggerInteractionController");
     registry.add<ShootController>("PlayerShooterController");
     registry.add<GunController>("GunController");

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick_area.h"
 #include "engine/ui/rect_transform.h"
+#include "game/combat/ui_force_field_timer.h"
 #include "game/core/game_palette.h"
 #include "game/core/links/game_manager_link.h"
 #include "game/core/kdr_utility.h"
@@ -50,14 +51,15 @@ void HeroHud::awake() {
     canvas.screenFit = engine::ScreenFit::MatchWidthOrHeight;
     canvas.matchWidthOrHeight = 0.5f;
 
-    // The force-field timer, top centre under the zone strip, shown while the field is up.
-    GameObject& timer = element(e, "ForceFieldTimer", root, {0.5f, 1}, {0.5f, 1}, {0, -300}, {520, 70}).gameObject();
-    engine::addIconImage(timer, engine::Icon::None, engine::palette::kPanel, 35.0f);
-    auto& fill = engine::addIconImage(element(e, "Fill", timer, {0, 0.5f}, {0, 0.5f}, {10, 0}, {500, 50}).gameObject(), engine::Icon::None,
-                       engine::palette::kSkyBlue, 25.0f);
+    // The force-field timer, top left under the level, shown while the field is up
+    // (the hero's head carries the same countdown, so the middle stays clear).
+    GameObject& timer = element(e, "ForceFieldTimer", root, {0, 1}, {0, 1}, {30, -250}, {420, 60}).gameObject();
+    engine::addIconImage(timer, engine::Icon::None, engine::palette::kPanel, 30.0f);
+    auto& fill = engine::addIconImage(element(e, "Fill", timer, {0, 0.5f}, {0, 0.5f}, {8, 0}, {404, 44}).gameObject(), engine::Icon::None,
+                       engine::palette::kSkyBlue, 22.0f);
     fill.fillMethod = engine::FillMethod::Horizontal;
     timerFill = fill;
-    timerText = text(element(e, "Seconds", timer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 60}).gameObject(), 38.0f,
+    timerText = text(element(e, "Seconds", timer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 52}).gameObject(), 32.0f,
                      engine::HorizontalAlign::Center);
     timerRoot = timer;
     timer.setActive(false);
@@ -91,12 +93,19 @@ void HeroHud::SetForceFieldTimerMaxValue(float seconds) {
     timerMax = seconds > 0.0f ? seconds : 1.0f;
     timerValue = seconds;
     if (engine::GameObject* t = timerRoot.get()) t->setActive(true);
+    // The countdown over the hero's head (looked up when a field starts, not each frame).
+    if (!overHead.get()) overHead = engine().findFirstActive<UIForceFieldTimer>();
+    if (UIForceFieldTimer* head = overHead.get()) head->SetSliderMaxValue(seconds);
     UpdateForceFieldTimer(0.0f, false);
 }
 
 void HeroHud::UpdateForceFieldTimer(float value, bool isPenalty) {
     timerValue -= value;
     if (isPenalty) penaltyFlash = kPenaltyFlashSeconds;
+    if (UIForceFieldTimer* head = overHead.get()) {
+        if (isPenalty && head->IsShown()) head->TimerPenaltyFeedback();
+        head->UpdateSlider(value);
+    }
     if (timerValue <= 0.0f) {
         HideForceFieldTimer();
         return;
@@ -104,13 +113,14 @@ void HeroHud::UpdateForceFieldTimer(float value, bool isPenalty) {
     if (engine::Image* fill = timerFill.get()) fill->fillAmount = std::clamp(timerValue / timerMax, 0.0f, 1.0f);
     if (engine::Text* t = timerText.get()) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "Force field %.0f s", std::ceil(timerValue));
+        std::snprintf(buffer, sizeof buffer, "Force field %.0f s", timerValue);  // as the head's count reads
         t->text = buffer;
     }
 }
 
 void HeroHud::HideForceFieldTimer() {
     if (engine::GameObject* t = timerRoot.get()) t->setActive(false);
+    if (UIForceFieldTimer* head = overHead.get()) head->Hide();
 }
 
 bool HeroHud::TimerShown() const {

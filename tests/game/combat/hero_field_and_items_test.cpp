@@ -2,6 +2,7 @@
 // in and out) and the items lying in the world.
 #include "engine/template_library.h"
 #include "game/combat/item.h"
+#include "game/combat/ui_force_field_timer.h"
 #include "game/ui/hero_hud.h"
 #include "game/world/area_controller.h"
 #include "game/world/world_controller.h"
@@ -27,15 +28,34 @@ TEST_F(HeroFieldTest, TheFieldRisesCountsDownAndThenToxicDamageBegins) {
     EXPECT_TRUE(player()->IsForceFieldActive());
     EXPECT_FLOAT_EQ(fresnel(), Player::kFresnelUp);
     EXPECT_TRUE(hud.TimerShown());
+    // The same countdown over the hero's head, 5 units above it.
+    UIForceFieldTimer* head = hero->getComponent<UIForceFieldTimer>();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->IsShown());
+    std::vector<engine::WorldUiItem> items;
+    head->appendWorldUi(items);
+    ASSERT_EQ(items.size(), 2u) << "its bar and its seconds";
+    EXPECT_NEAR(items[0].worldPosition.y, hero->transform().position().y + 5.0f, 1e-4f);
+    EXPECT_GT(items[0].fill, 0.9f);  // counting since the field stood, a moment ago
+    EXPECT_EQ(items[1].text, "5");
     player()->ShowForceField();  // again while up: the countdown goes on
     runSeconds(1.0f);
     const float left = player()->CurrentForceFieldTime();
     EXPECT_NEAR(left, duration - 1.0f, 0.1f);
+    const float shownBefore = head->Value();
     player()->ApplyForceFieldPenalty();
     EXPECT_FLOAT_EQ(player()->CurrentForceFieldTime(), left - 3.0f);
-    runSeconds(1.5f);
+    EXPECT_FLOAT_EQ(head->Value(), shownBefore - 2.0f) << "the timer shows a hit as 2 seconds";
+    EXPECT_TRUE(head->IsFlashing()) << "a hit flashes the number red";
+    runSeconds(0.15f);
+    EXPECT_GT(head->TextScale(), 1.25f) << "and pops it to 1.3";
+    runSeconds(0.2f);
+    EXPECT_FALSE(head->IsFlashing());
+    EXPECT_FLOAT_EQ(head->TextScale(), 1.0f);
+    runSeconds(1.15f);
     EXPECT_FALSE(player()->IsForceFieldActive());
     EXPECT_FALSE(hud.TimerShown());
+    EXPECT_FALSE(head->IsShown()) << "gone with the field";
     runSeconds(0.5f);
     EXPECT_FALSE(shown());
     EXPECT_TRUE(health()->damageCoroutine.running()) << "toxic damage once the field is gone";

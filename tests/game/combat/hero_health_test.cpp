@@ -1,6 +1,6 @@
 // The hero's health: the damage contract, toxic damage and healing on the
 // game clock, an enemy's touch with its cooldown, and death and respawn.
-#include "game/combat/hero_health_bar.h"
+#include "game/combat/ui_health_bar.h"
 #include "game/world/enemy_base_site.h"
 #include "hero_test_support.h"
 
@@ -178,16 +178,16 @@ TEST_F(HeroHealthTest, APopupOpeningSoonAfterAnotherClosedKeepsTheBarsHidden) {
     spawnHero();
     HealthManager& h = *health();
     h.OnPopupEnabled();
-    EXPECT_FALSE(HeroHealthBar::canvasShown);
+    EXPECT_FALSE(UIHealthBar::canvasShown);
     h.OnPopupDisabled();
     runSeconds(0.1f);
-    EXPECT_FALSE(HeroHealthBar::canvasShown) << "shown only 0.25 s after the close";
+    EXPECT_FALSE(UIHealthBar::canvasShown) << "shown only 0.25 s after the close";
     h.OnPopupEnabled();  // the next popup opens before that
     runSeconds(0.5f);
-    EXPECT_FALSE(HeroHealthBar::canvasShown);
+    EXPECT_FALSE(UIHealthBar::canvasShown);
     h.OnPopupDisabled();
     runSeconds(0.3f);
-    EXPECT_TRUE(HeroHealthBar::canvasShown);
+    EXPECT_TRUE(UIHealthBar::canvasShown);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/scene_render/ring_renderer.h"
 #include "engine/scene_render/world_ui_system.h"
 #include "game/composition/game_scenes.h"
+#include "game/combat/ui_health_bar.h"
 #include "game/world/enemy_base_site.h"
 #include "game/world/generator.h"
 #include "game/world/navigation_path.h"
@@ -166,7 +167,19 @@ TEST_F(World1Render, AnEnemyBaseShowsItsHealthAndDissolvesWhenDestroyed) {
     base->TakeDamage(base->MaxHealth() * 0.75f);
     eng->step();
     ASSERT_EQ(bars().size(), 1u);
-    EXPECT_NEAR(bars().front().fill, 0.25f, 1e-4f);
+    // It drains towards the quarter left over a few frames, never jumps.
+    const float firstFrame = bars().front().fill;
+    EXPECT_LT(firstFrame, 1.0f);
+    EXPECT_GT(firstFrame, 0.75f);
+    runSeconds(0.1f);
+    EXPECT_LT(bars().front().fill, firstFrame);
+    runSeconds(1.0f);
+    EXPECT_NEAR(bars().front().fill, 0.25f, 0.01f);
+    // A popup hides every health bar of the world.
+    UIHealthBar::canvasShown = false;
+    eng->step();
+    EXPECT_TRUE(bars().empty());
+    UIHealthBar::canvasShown = true;
 
     std::vector<engine::MeshRenderer*> parts;
     base->gameObject().getComponentsInChildren<engine::MeshRenderer>(parts, true);
