@@ -29,7 +29,7 @@ LAYOUTS = Path(__file__).resolve().parent
 
 # Objects every world shares with world 1, copied as they stand.
 SHARED_OBJECTS = ["MainCamera", "UICamera", "Joystick", "HeroHud", "WorldUi", "TurretUnlockPopup",
-                  "WaveManager", "Ground", "PowerUps", "DroneRig", "PowerUpHud"]
+                  "#world-weapon-showcase", "WeaponPopup", "WaveManager", "Ground", "PowerUps", "DroneRig", "PowerUpHud"]
 
 OPENING = 10.0      # width of the way between two zones
 GAP = 2.0           # corridor between two zones' edges
@@ -764,8 +764,9 @@ class World:
             if name not in self.shared:
                 raise LayoutError(f"world 1 has no object named {name} to share")
             shared.append(json.loads(json.dumps(self.shared[name])))
-        objects = objects[:7] + [o for o in shared if o["name"] in ("MainCamera", "UICamera")] + areas + [mother, mother_ground,
-                  self.scenery()] + [o for o in shared if o["name"] not in ("MainCamera", "UICamera")] + [self.pickups(), self.walls()]
+        cameras = [o for o in shared if o.get("name") in ("MainCamera", "UICamera")]
+        objects = objects[:7] + cameras + areas + [mother, mother_ground, self.scenery()] + \
+            [o for o in shared if o not in cameras] + [self.pickups(), self.walls()]
         self.place_camera(objects)
         return {"buildIndex": self.L["buildIndex"], "name": self.L["name"], "objects": objects}
 
@@ -785,7 +786,10 @@ class World:
 
 def shared_objects():
     scene = json.loads((SCENES / "world1.json").read_text())
-    return {o.get("name"): o for o in scene["objects"] if o.get("name")}
+    # by name, or "#id" for a placed template that has none
+    shared = {o.get("name"): o for o in scene["objects"] if o.get("name")}
+    shared.update({"#" + o["id"]: o for o in scene["objects"] if o.get("id")})
+    return shared
 
 
 def author(layout_path, out_path=None):
