@@ -40,6 +40,14 @@ void FrameStats::add(const FrameSample& s) {
     wait_.add(s.waitSeconds);
     drawCallSum_ += static_cast<std::uint64_t>(std::max(0, s.drawCalls));
     if (frames_ > kWarmUpFrames) {
+        if (current_.firstFrame == 0) current_.firstFrame = frames_;
+        current_.simulationSeconds += s.simulationSeconds;
+        current_.longestFrameSeconds = std::max(current_.longestFrameSeconds, s.simulationSeconds);
+        current_.allocations += s.allocations;
+        if (frames_ + 1 - current_.firstFrame == kFramesPerBlock) {
+            if (current_.simulationSeconds > busiest_.simulationSeconds) busiest_ = current_;
+            current_ = Block{};
+        }
         ++warmFrames_;
         warmAllocations_ += s.allocations;
         warmAllocationsMax_ = std::max(warmAllocationsMax_, s.allocations);
@@ -111,6 +119,11 @@ std::string statsJson(const FrameStats& stats, const StatsContext& context) {
         {"waitMs", timesJson(stats.waitTimes())},
         {"drawCallsPerFrame", stats.frames() > 0 ? static_cast<double>(stats.drawCallSum_) / static_cast<double>(stats.frames()) : 0.0},
         {"allocationsPerWarmFrame", stats.warmAllocationsPerFrame()},
+        {"busiestSecond",
+         {{"firstFrame", stats.busiestBlock().firstFrame},
+          {"simulationMsPerFrame", stats.busiestBlock().simulationSeconds * 1000.0 / static_cast<double>(FrameStats::kFramesPerBlock)},
+          {"simulationMsLongestFrame", stats.busiestBlock().longestFrameSeconds * 1000.0},
+          {"allocationsPerFrame", static_cast<double>(stats.busiestBlock().allocations) / static_cast<double>(FrameStats::kFramesPerBlock)}}},
         {"allocationsWarmFrameMax", stats.warmAllocationsMax()},
         {"allocationsCounted", heap_meter::counting()},
         {"memoryMB",

@@ -53,6 +53,16 @@ public:
     const DurationHistogram& drawTimes() const { return draw_; }
     const DurationHistogram& waitTimes() const { return wait_; }
     double warmAllocationsPerFrame() const;
+    // The busiest second after the warm-up: the block of kFramesPerBlock
+    // frames (a second of game time at 60 steps a second) whose simulation
+    // took longest, by its first frame.
+    static constexpr std::uint64_t kFramesPerBlock = 60;
+    struct Block {
+        std::uint64_t firstFrame = 0;
+        double simulationSeconds = 0.0, longestFrameSeconds = 0.0;
+        std::uint64_t allocations = 0;
+    };
+    const Block& busiestBlock() const { return busiest_; }
     std::uint64_t warmAllocationsMax() const { return warmAllocationsMax_; }
     // The mean of the recent frames (what the overlay shows).
     FrameSample recentMean() const;
@@ -68,6 +78,7 @@ private:
     std::uint64_t frames_ = 0;
     std::uint64_t warmFrames_ = 0, warmAllocations_ = 0, warmAllocationsMax_ = 0;
     std::uint64_t drawCallSum_ = 0;
+    Block current_, busiest_;
     std::size_t peakGameHeap_ = 0, peakGpu_ = 0;
     friend std::string statsJson(const FrameStats&, const struct StatsContext&);
 };

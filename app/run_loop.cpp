@@ -95,12 +95,16 @@ HeadlessRun runHeadless(const AppOptions& given) {
         if (bot) bot->drive(engine, stepped + 1, fed);
         if (input.recorder) input.recorder->Observe(stepped + 1, fed);
         engine::feedInput(engine, fed);
+        const auto stepStart = measure ? std::chrono::steady_clock::now() : start;
         engine.step();
+        const auto stepEnd = measure ? std::chrono::steady_clock::now() : start;
         hashes.afterStep(engine, stepped + 1);
         if (measure) {
             FrameSample sample;
-            sample.simulationSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-            sample.frameSeconds = sample.simulationSeconds;
+            // The game's step alone; the frame also holds the bot's look at
+            // the world and the state hash.
+            sample.simulationSeconds = std::chrono::duration<double>(stepEnd - stepStart).count();
+            sample.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
             sample.allocations = heap_meter::allocations() - allocationsBefore;
             stats.add(sample);
             if (stats.frames() % 60 == 0) {

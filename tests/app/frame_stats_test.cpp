@@ -50,6 +50,30 @@ TEST(FrameStats, StartUpFramesStayOutOfTheAllocationFigures) {
     EXPECT_EQ(stats.warmAllocationsMax(), 7u);
 }
 
+// The busiest second is a whole block of a second's frames after the
+// warm-up, the one whose steps took longest together: one slow frame in a
+// quiet second loses to a second of steadily heavier frames.
+TEST(FrameStats, TheBusiestSecondIsTheHeaviestWholeSecondAfterTheWarmUp) {
+    FrameStats stats;
+    for (std::uint64_t i = 0; i < FrameStats::kWarmUpFrames; ++i) stats.add(sample(0.5, 0, 0, 0.5));  // loading
+    auto second = [&](double each, double spike, std::uint64_t allocations) {
+        for (std::uint64_t i = 0; i < FrameStats::kFramesPerBlock; ++i)
+            stats.add(sample(i == 7 ? spike : each, 0, 0, 0, 0, i == 0 ? allocations : 0));
+    };
+    second(0.001, 0.030, 0);  // 0.089 s in all
+    second(0.002, 0.002, 0);
+    second(0.003, 0.004, 6);  // 0.181 s: the busiest
+    second(0.001, 0.001, 0);
+    const FrameStats::Block& b = stats.busiestBlock();
+    EXPECT_EQ(b.firstFrame, FrameStats::kWarmUpFrames + 2 * FrameStats::kFramesPerBlock + 1);
+    EXPECT_NEAR(b.simulationSeconds, 0.181, 1e-9);
+    EXPECT_NEAR(b.longestFrameSeconds, 0.004, 1e-12);
+    EXPECT_EQ(b.allocations, 6u);
+    const auto j = nlohmann::json::parse(statsJson(stats, StatsContext{}));
+    EXPECT_NEAR(j["busiestSecond"]["simulationMsPerFrame"].get<double>(), 181.0 / 60.0, 1e-9);
+    EXPECT_NEAR(j["busiestSecond"]["allocationsPerFrame"].get<double>(), 0.1, 1e-9);
+}
+
 TEST(FrameStats, TheFileHoldsTheFiguresTheReadmeQuotes) {
     FrameStats stats;
     for (int i = 0; i < 200; ++i) stats.add(sample(0.002, 0.005, 0.001, 0.016, 9));
