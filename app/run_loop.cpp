@@ -96,7 +96,9 @@ HeadlessRun runHeadless(const AppOptions& given) {
         if (input.recorder) input.recorder->Observe(stepped + 1, fed);
         engine::feedInput(engine, fed);
         const auto stepStart = measure ? std::chrono::steady_clock::now() : start;
+        const std::uint64_t stepAllocationsBefore = heap_meter::allocations();
         engine.step();
+        const std::uint64_t stepAllocations = heap_meter::allocations() - stepAllocationsBefore;
         const auto stepEnd = measure ? std::chrono::steady_clock::now() : start;
         hashes.afterStep(engine, stepped + 1);
         if (measure) {
@@ -105,7 +107,8 @@ HeadlessRun runHeadless(const AppOptions& given) {
             // the world and the state hash.
             sample.simulationSeconds = std::chrono::duration<double>(stepEnd - stepStart).count();
             sample.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-            sample.allocations = heap_meter::allocations() - allocationsBefore;
+            // The game's own: the bot's look at the world and its script are not the game's frame.
+            sample.allocations = bot ? stepAllocations : heap_meter::allocations() - allocationsBefore;
             stats.add(sample);
             if (stats.frames() % 60 == 0) {
                 stats.noteMemory(static_cast<std::size_t>(std::max<std::int64_t>(0, heap_meter::liveBytes())), 0);
