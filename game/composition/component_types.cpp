@@ -235,6 +235,7 @@ void registerGameComponentTypes() {
     registry.add<ChestSlotsPanel>("ChestSlotsPanel");
     registry.add<ChestInfoPopup>("ChestInfoPopup");
     registry.add<ChestRewardPopup>("ChestRewardPopup");
+    registry.add<ChestRevealEffects>("ChestRevealEffects");
     registry.add<FreeRewardsPanel>("FreeRewardsPanel");
     registry.add<NotificationBanner>("NotificationBanner");
     registry.add<TopHud>("TopHud");

@@ -39,6 +39,26 @@ std::int32_t amountAt(const ChestReward& r, int i) {
 
 // ---- reward popup --------------------------------------------------------------
 
+void ChestRevealEffects::awake() {
+    for (auto* h : {&bgGlowParticle, &chestOpenGlowParticle, &smokeParticle})
+        if (engine::ParticleSystem* p = h->get()) p->setUsesUnscaledTime(true);
+}
+
+void ChestRevealEffects::StopAll() {
+    for (auto* h : {&bgGlowParticle, &chestOpenGlowParticle, &smokeParticle})
+        if (engine::ParticleSystem* p = h->get()) p->stopAndClear();
+}
+
+void ChestRewardPopup::UseEffects(ChestRevealEffects& shown) {
+    effects = shown;
+    if (!chestImg) return;
+    engine::GameObject& panel = *chestImg->gameObject().parent();
+    engine::GameObject& area = Box(engine(), "Effects", panel, {0.5F, 1}, {0, -330}, {700, 560}).gameObject();
+    engine::ModelImage& image = area.addComponent<engine::ModelImage>();
+    image.stage = shown.gameObject();
+    image.raycastTarget = false;  // the whole popup stays the tap area
+}
+
 void ChestRewardPopup::awake() {
     engine::Engine& e = engine();
     meta_ui::PopupFrame frame = meta_ui::BuildPopupFrame(e, *this, {900, 1100});
@@ -78,6 +98,10 @@ void ChestRewardPopup::SetInfo(CHEST_TYPE chestType, const ChestReward& reward) 
 }
 
 void ChestRewardPopup::OnPopupEnabled() {
+    if (ChestRevealEffects* fx = effects.get()) {
+        fx->StopAll();
+        if (engine::ParticleSystem* glow = fx->bgGlowParticle.get()) glow->play();
+    }
     currentState = ChestPopupState::RewardShowing;
     readyAt_ = engine().time().unscaledTime() + delay;
     lastTapTime_ = -1000;
@@ -106,11 +130,23 @@ void ChestRewardPopup::OnContinuePressed() {
                     std::string(rewardNames[currentRewardPointer]) + "  +" +
                     std::to_string(amountAt(reward_, currentRewardPointer));
                 card.setActive(true);
+                if (ChestRevealEffects* fx = effects.get()) {
+                    if (engine::ParticleSystem* glow = fx->bgGlowParticle.get()) glow->stopAndClear();
+                    if (engine::ParticleSystem* smoke = fx->smokeParticle.get()) smoke->play();
+                    engine::ParticleSystem* open = fx->chestOpenGlowParticle.get();
+                    if (open && !open->isPlaying()) open->play();
+                }
                 meta_feedback::Sfx(Sound::ChestOpen);
                 meta_feedback::HapticLight();
                 ++currentRewardPointer;
             }
-            if (currentRewardPointer >= 3) currentState = ChestPopupState::AllRewardShowing;
+            if (currentRewardPointer >= 3) {
+                currentState = ChestPopupState::AllRewardShowing;
+                if (ChestRevealEffects* fx = effects.get()) {
+                    for (auto* glow : {fx->bgGlowParticle.get(), fx->chestOpenGlowParticle.get()})
+                        if (glow) glow->stop();
+                }
+            }
             break;
         }
         case ChestPopupState::AllRewardShowing:
@@ -215,6 +251,7 @@ void ChestSlotsPanel::awake() {
     engine::GameObject& overlay = meta_ui::OverlayParent(root);
     infoPopup = e.createObject("ChestInfoPopup", &overlay).addComponent<ChestInfoPopup>();
     rewardPopup = e.createObject("ChestRewardPopup", &overlay).addComponent<ChestRewardPopup>();
+    if (ChestRevealEffects* fx = revealEffects.get()) rewardPopup->UseEffects(*fx);
 }
 
 void ChestSlotsPanel::onDestroy() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/scene_render/particle_system.h"
 #include "engine/handle.h"
 #include "engine/ui/graphic.h"
 #include "engine/static_handle.h"
@@ -20,6 +21,21 @@
 
 class ChestInfoPopup;
 class ChestRewardPopup;
+
+// The reveal's effects, on the root of a model stage placed in the scene
+// (template ChestRevealEffects): a glow behind the closed chest, a glow and
+// a puff of smoke when it bursts open. They run on the real-time clock.
+class ChestRevealEffects : public engine::ComponentOf<ChestRevealEffects> {
+public:
+    engine::Handle<engine::ParticleSystem> bgGlowParticle, chestOpenGlowParticle, smokeParticle;
+    static void describeFields(engine::ComponentFields<ChestRevealEffects>& f) {
+        f.field("bgGlowParticle", &ChestRevealEffects::bgGlowParticle)
+            .field("chestOpenGlowParticle", &ChestRevealEffects::chestOpenGlowParticle)
+            .field("smokeParticle", &ChestRevealEffects::smokeParticle);
+    }
+    void awake() override;
+    void StopAll();
+};
 
 class ChestRewardPopup : public engine::ComponentOf<ChestRewardPopup, PopupBase> {
 public:
@@ -35,6 +51,8 @@ public:
     void SetInfo(CHEST_TYPE chestType, const ChestReward& reward);
     void OnContinuePressed();
     void OnPopupEnabled() override;
+    // Shows `effects`' stage in the popup, over the chest.
+    void UseEffects(ChestRevealEffects& effects);
 
     ChestPopupState currentState = ChestPopupState::ChestClosed;
     std::int32_t currentRewardPointer = 0;
@@ -42,6 +60,7 @@ public:
     std::array<engine::Handle<engine::Text>, 3> rewardTexts;
     engine::Handle<engine::Text> titleText, tapText;
     engine::Handle<engine::Image> chestImg;
+    engine::Handle<ChestRevealEffects> effects;
 
 private:
     ChestReward reward_;
@@ -69,7 +88,11 @@ private:
 
 class ChestSlotsPanel : public engine::ComponentOf<ChestSlotsPanel> {
 public:
-    static void describeFields(engine::ComponentFields<ChestSlotsPanel>&) {}
+    // The reveal's effects (a model stage in the scene); none: a reveal without effects.
+    engine::Handle<ChestRevealEffects> revealEffects;
+    static void describeFields(engine::ComponentFields<ChestSlotsPanel>& f) {
+        f.field("revealEffects", &ChestSlotsPanel::revealEffects);
+    }
     // The chest manager's instance: none once destroyed, so a world scene
     // granting a chest never talks to a manager that has gone.
     static ChestSlotsPanel* GetInstance() { return instance.get(); }

@@ -20,6 +20,7 @@
 #include "game/composition/game_scenes.h"
 #include "game/core/game_manager.h"
 #include "game/core/save/save_load_manager.h"
+#include "game/screens/chest_screens.h"
 #include "game/screens/middle_panel.h"
 #include "game/screens/model_showcase.h"
 #include "game/screens/player_upgrade_popup.h"
@@ -159,6 +160,30 @@ TEST_F(MenuModelsTest, TheHeroHoldsTheEquippedWeaponAndTurnsWhenDraggedAcross) {
     drag(picture, 0.0F, 30);
     EXPECT_NEAR(hero->Heading(), std::fmod(right - 50.0F + 360.0F, 360.0F), 1.0F) << "a finger held still turns nothing";
     EXPECT_EQ(panel->currentView.get(), panel->View(UI_VIEW::PLAYER));
+}
+
+// The chest reveal's effects come from the scene file too: a glow behind the
+// closed chest, then smoke and sparkles when a tap bursts it open.
+TEST_F(MenuModelsTest, TheChestRevealGlowsThenBurstsIntoSmoke) {
+    ChestSlotsPanel* chests = ChestSlotsPanel::GetInstance();
+    ASSERT_NE(chests, nullptr);
+    ChestRewardPopup* popup = chests->RewardPopup();
+    ASSERT_NE(popup, nullptr);
+    ChestRevealEffects* fx = popup->effects.get();
+    ASSERT_NE(fx, nullptr) << "main_menu.json places the effects' stage";
+    ChestReward reward;
+    reward.rewardCoin = 100;
+    popup->SetInfo(CHEST_TYPE::SMALL, reward);
+    seconds(1.5F);  // open, then ready for taps
+    EXPECT_TRUE(fx->bgGlowParticle->isPlaying());
+    EXPECT_FALSE(fx->smokeParticle->isPlaying());
+    popup->OnContinuePressed();
+    EXPECT_FALSE(fx->bgGlowParticle->isPlaying());
+    EXPECT_TRUE(fx->smokeParticle->isPlaying());
+    EXPECT_TRUE(fx->chestOpenGlowParticle->isPlaying());
+    seconds(1.0F);
+    popup->OnContinuePressed();  // the list of everything
+    EXPECT_FALSE(fx->chestOpenGlowParticle->isPlaying()) << "the glows stop once every reward is out";
 }
 
 }  // namespace
