@@ -156,9 +156,11 @@ void Player::OnPlayerEnteredInteractableTrigger(engine::Collider& other) {
     case BUILDING_AREA_TYPE::ATTACK_AREA: {
         const TutorialState t = Tutorial();
         if (t.running && t.step < attackStartTut) return;
-        pad->StartWaitTimer([this, stepAtEntry = t.step] {
-            (void)stepAtEntry;
+        pad->StartWaitTimer([this, running = t.running, stepAtEntry = t.step] {
             OnFightStarted();
+            if (running && stepAtEntry == attackStartTut)
+                if (TutorialManagerLink* tutorial = engine::findLink<TutorialManagerLink>())
+                    tutorial->EndTutorial(attackStartTut, false, 1.25f);
         });
         return;
     }

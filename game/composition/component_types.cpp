@@ -60,6 +60,10 @@
 #include "game/services/pooled_effects.h"
 #include "game/services/shake_on_trigger.h"
 #include "game/services/transition_manager.h"
+#include "game/tutorials/fight_tutorials.h"
+#include "game/tutorials/powerup_show_tutorial.h"
+#include "game/tutorials/token_taking_tutorial.h"
+#include "game/tutorials/turret_unlock_tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
 #include "game/tutorials/tutorial_message.h"
 #include "game/services/ui_manager.h"
@@ -243,6 +247,13 @@ void registerGameComponentTypes() {
     // tutorials
     registry.add<TutorialManager>("TutorialManager");
     registry.add<TutorialMessage>("TutorialMessage");
+    // the world tutorial's steps
+    registry.add<TokenTakingTutorial>("TokenTakingTutorial");
+    registry.add<TurretUnlockTutorial>("TurretUnlockTutorial");
+    registry.add<AttackTutorial>("AttackTutorial");
+    registry.add<EnemyBaseShowTutorial>("EnemyBaseShowTutorial");
+    registry.add<GeneratorShowTutorial>("GeneratorShowTutorial");
+    registry.add<PowerupShowTutorial>("PowerupShowTutorial");
     // the main menu's tutorial steps
     registry.add<TutorialPointer>("TutorialPointer");
     registry.add<WorldStartTut>("WorldStartTut");

@@ -14,6 +14,9 @@ struct CombatEvents {
     // A base cleared its remaining units at the end of a fight (the wave
     // manager's AllWaveCompleted; the hero's health listens).
     static inline engine::Event<> AllWaveCompleted;
+    // The wave manager's count of units killed, after each death
+    // (WaveManager::EnemyDeathAction; the tutorial's base step listens).
+    static inline engine::Event<std::int32_t> WaveDeathCount;
 };
 
 // What the fight has cost the other side so far in this run (the report's

@@ -14,7 +14,7 @@ class BaseEnemy;
 class WaveManager : public engine::ComponentOf<WaveManager>, public WaveManagerLink {
 public:
     static inline engine::StaticHandle<WaveManager> instance;
-    static inline engine::Event<std::int32_t> EnemyDeathAction;
+    static inline engine::Event<std::int32_t>& EnemyDeathAction = CombatEvents::WaveDeathCount;
     // Raised when a base clears its remaining units at the end of a fight;
     // kept with the fight's notices so that the hero can listen.
     static inline engine::Event<>& AllWaveCompleted = CombatEvents::AllWaveCompleted;

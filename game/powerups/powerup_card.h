@@ -55,6 +55,7 @@ public:
     // PowerupTutorialLink (only the drone card provides it).
     void OnPowerupTutStarted() override;
     bool IsPowerupTutStarted() const override { return powerupTutStarted; }
+    bool IsPowerupLocked() const override { return isLocked; }
     // The refresh time of this card's recharge, from the skill levels.
     float RefreshTime() const;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/core/data/data_records.h"
+#include "game/world/turret_unlock_controller.h"
 
 class TurretUnlockController;
 class TurretUnlockCard;
@@ -81,7 +82,7 @@ public:
     bool isFree = false;
     engine::Handle<TurretUnlockController> turretUnlockController;
 
-    static inline engine::Event<> OnTurretSpawned;
+    static inline engine::Event<>& OnTurretSpawned = TurretOfferEvents::OnTurretSpawned;
 
     static void describeFields(engine::ComponentFields<TurretUnlockCard>& f);
     void SetProperties(const TurretSpawnData& data, bool free, TurretUnlockController* controller);

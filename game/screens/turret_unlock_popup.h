@@ -49,7 +49,7 @@ public:
     bool acceptsInput = false;
     std::int32_t hands = 0;  // hands dealt, for tests and the report
 
-    static inline engine::Event<> OnTurretUnlockPopupShowed;
+    static inline engine::Event<>& OnTurretUnlockPopupShowed = TurretOfferEvents::OnTurretUnlockPopupShowed;
 
     static void describeFields(engine::ComponentFields<TurretUnlockPopup>& f);
     void awake() override;

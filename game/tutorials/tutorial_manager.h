@@ -100,7 +100,7 @@ public:
     bool IsTutorialEnded(std::int32_t id) { return id < CurrentTutorialID(); }
 
     void StartTutorial(bool applyDelay, float delayAmount);
-    void EndTutorial(std::int32_t id, bool applyDelay, float delayAmount);
+    void EndTutorial(std::int32_t id, bool applyDelay, float delayAmount) override;
     void StartMainMenuTutorial();
     void EndMainMenuTutorial(std::int32_t id, bool applyDelay, float delayAmount);
 

@@ -104,7 +104,9 @@ void BuildingArea::StartFight() {
     }
     if (tutorial && !tutorial->IsTutorialFinished() && tutorial->GetCurrentTutorialId() == 6 && areas) {
         const Area* current = areas->GetCurrentUnlockedArea();
-        if (current && current->ID() == 2) engine::findLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
+        // From area 2 on: a run resumed at this step past area 2 must still
+        // reach it (the drone card waits for it).
+        if (current && current->ID() >= 2) engine::findLink<TutorialManagerLink>()->StartCurrentStepDelayed(2.5f);
     }
     if (AudioManager* audio = AudioManager::GetInstance()) audio->PlayBGMFight();
     switchedOn = false;  // spent: the fight it starts is not started again

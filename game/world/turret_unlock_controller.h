@@ -18,6 +18,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/event.h"
 #include "engine/handle.h"
 #include "game/core/authored/authored_types.h"
 #include "game/core/data/data_records.h"
@@ -27,6 +28,13 @@
 #include "game/world/turret_pad_save.h"
 
 class TurretUnlockController;
+
+// The turret offer's notices, kept here so that the tutorial hears them
+// without knowing the popup: the popup was shown, a card built a turret.
+struct TurretOfferEvents {
+    static inline engine::Event<> OnTurretUnlockPopupShowed;
+    static inline engine::Event<> OnTurretSpawned;
+};
 
 // The HUD's entry point to the turret unlock popup.
 class TurretUnlockPopupLink {

@@ -13,6 +13,7 @@
 #include "app/quit_signal.h"
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
+#include "support/tutorial_state.h"
 #include "engine/static_reset.h"
 #include "game/core/save/save_load_manager.h"
 
@@ -26,6 +27,7 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(dataFolder());
         engine::setDataFolderOverride(dataFolder());
+        if (tutorialFinished_) testsupport::storeTutorialFinished(dataFolder());
     }
     void TearDown() override {
         engine::clearDataFolderOverride();
@@ -50,6 +52,9 @@ protected:
         return nlohmann::json::parse(in);
     }
     const std::filesystem::path folder_;
+    // Saves start with the world tutorial finished unless a test about the
+    // tutorial clears this in its constructor.
+    bool tutorialFinished_ = true;
 };
 
 }  // namespace apptest

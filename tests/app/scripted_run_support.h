@@ -18,6 +18,7 @@
 #include "app/quit_signal.h"
 #include "app/run_loop.h"
 #include "engine/data_folder.h"
+#include "support/tutorial_state.h"
 #include "engine/static_reset.h"
 #include "game/core/save/save_load_manager.h"
 
@@ -73,6 +74,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "data");
         engine::setDataFolderOverride(folder_ / "data");
+        if (tutorialFinished_) testsupport::storeTutorialFinished(folder_ / "data");
     }
     void TearDown() override {
         engine::clearDataFolderOverride();
@@ -86,6 +88,7 @@ protected:
     void freshSaves() {
         fs::remove_all(folder_ / "data");
         fs::create_directories(folder_ / "data");
+        if (tutorialFinished_) testsupport::storeTutorialFinished(folder_ / "data");
     }
     nlohmann::json run(std::int64_t frames, const std::optional<fs::path>& script) {
         AppOptions o;
@@ -102,6 +105,9 @@ protected:
         return nlohmann::json::parse(in);
     }
     const fs::path folder_;
+    // Saves start with the world tutorial finished unless a test about the
+    // tutorial clears this in its constructor.
+    bool tutorialFinished_ = true;
 };
 
 }  // namespace scripted_run

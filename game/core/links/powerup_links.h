@@ -22,4 +22,6 @@ public:
     virtual ~PowerupTutorialLink() = default;
     virtual void OnPowerupTutStarted() = 0;
     virtual bool IsPowerupTutStarted() const = 0;
+    // Not yet available in this world and zone (its lock panel shows).
+    virtual bool IsPowerupLocked() const { return false; }
 };

@@ -9,6 +9,9 @@ public:
     virtual bool IsTutorialFinished() const = 0;
     virtual std::int32_t GetCurrentTutorialId() const = 0;
     virtual void StartCurrentStepDelayed(float seconds) = 0;
+    // Ends step `id` if it is the current one (the attack pad ends the
+    // attack step); nothing otherwise.
+    virtual void EndTutorial(std::int32_t /*id*/, bool /*applyDelay*/, float /*delayAmount*/) {}
 };
 
 // The main menu's tutorial as the menu reads it (view switching, the play

@@ -23,6 +23,7 @@
 
 #include "game/core/save/save_codec.h"
 #include "x_session.h"
+#include "support/tutorial_state.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
         if (!fs::exists(binary_)) GTEST_SKIP() << "no game binary at " << binary_;
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        testsupport::storeTutorialFinished(folder_ / "data");
     }
     void TearDown() override {
         // Pictures and logs stay when the test failed, for a person to look at.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/data_folder.h"
+#include "support/tutorial_state.h"
 #include "engine/engine.h"
 #include "engine/preferences.h"
 #include "engine/static_reset.h"
@@ -126,6 +127,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         startProcess();
+        if (tutorialFinished) testsupport::storeTutorialFinished(folder);
     }
     void TearDown() override {
         stopProcess();
@@ -269,6 +271,9 @@ protected:
     // Runs inside the scene's batch, right after the world controller is made.
     std::function<void()> inBatch;
     std::filesystem::path folder;
+    // Saves start with the world tutorial finished (world 1 loaded from its
+    // file has a tutorial); a test about the tutorial clears this first.
+    bool tutorialFinished = true;
     std::unique_ptr<engine::Engine> eng;
     WorldSetup lastSetup;
     FakeGameManager* gm = nullptr;
