@@ -25,6 +25,7 @@ protected:
     void freshSaves() {
         fs::remove_all(dataFolder());
         fs::create_directories(dataFolder());
+        if (tutorialFinished_) testsupport::storeTutorialFinished(dataFolder());
     }
     HeadlessRun runRaw(AppOptions o) {
         o.headless = true;

@@ -2,8 +2,11 @@
 // fingerprint at each zone won and at the end), the same inputs and seed
 // give the same report, and a recording made with other data or from other
 // saves is refused before anything runs.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "headless_run_support.h"
 #include "scripted_run_support.h"
@@ -18,6 +21,7 @@ protected:
     void freshSaves() {
         fs::remove_all(dataFolder());
         fs::create_directories(dataFolder());
+        if (tutorialFinished_) testsupport::storeTutorialFinished(dataFolder());
     }
     // World 1's first zone won under a scripted stick (the camp's coins, the
     // attack pad, the generator, the base from under its dome).
@@ -35,6 +39,14 @@ protected:
     static nlohmann::json withoutClock(nlohmann::json report) {
         report.erase("chests");  // counted down from the wall clock
         return report;
+    }
+    // The names and sizes of the files in `folder`, sorted.
+    static std::vector<std::string> filesIn(const fs::path& folder) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder))
+            out.push_back(e.path().filename().string() + " " + std::to_string(e.is_regular_file() ? e.file_size() : 0));
+        std::sort(out.begin(), out.end());
+        return out;
     }
     const fs::path recording_ = folder_ / "run.jsonl";
 };
@@ -87,20 +99,21 @@ TEST_F(ReplayTest, ARecordingMadeWithOtherDataOrFromOtherSavesIsRefusedBeforeItR
 
     // Other data: refused, and nothing is written to the (fresh) folder.
     freshSaves();
+    const std::vector<std::string> freshFiles = filesIn(dataFolder());
     nlohmann::json h = nlohmann::json::parse(header);
     h["dataVersion"] = "0123456789abcdef";
     const fs::path stale = folder_ / "stale.jsonl";
     std::ofstream(stale) << h.dump() << '\n' << body.str();
     replay.replayFile = stale.string();
     EXPECT_EQ(runHeadless(replay).exitCode, 2);
-    EXPECT_TRUE(fs::is_empty(dataFolder()));
+    EXPECT_EQ(filesIn(dataFolder()), freshFiles);
 
     // A hand-written script is no recording.
     const fs::path script = folder_ / "script.jsonl";
     std::ofstream(script) << body.str();
     replay.replayFile = script.string();
     EXPECT_EQ(runHeadless(replay).exitCode, 2);
-    EXPECT_TRUE(fs::is_empty(dataFolder()));
+    EXPECT_EQ(filesIn(dataFolder()), freshFiles);
 
     // The untouched recording plays into a fresh folder.
     replay.replayFile = recording_.string();
