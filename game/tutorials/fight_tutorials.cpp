@@ -9,6 +9,7 @@
 #include "game/tutorials/tutorial_manager.h"
 #include "game/world/area.h"
 #include "game/world/area_controller.h"
+#include "game/world/building.h"
 #include "game/world/building_area.h"
 #include "game/world/world_controller.h"
 
@@ -102,17 +103,10 @@ void GeneratorShowTutorial::onDestroy() {
 void GeneratorShowTutorial::start() { startRoutine(ResumeCheck()); }
 
 bool GeneratorShowTutorial::TriggerBaseDestroyed() const {
-    const AreaController* areas = AreaController::GetInstance();
-    if (!areas) return false;
-    for (const auto& areaHandle : areas->AllAreas()) {
-        const Area* area = areaHandle.get();
-        if (!area) continue;
-        for (const auto& b : area->EnemyBases()) {
-            const EnemyBaseLink* base = b.get();
-            if (base && base->GetEnemyBaseBuildingId() == destroyedEnemyBase) return base->IsDestroyed();
-        }
-    }
-    return false;
+    // Through the world's building list: a won zone no longer lists its bases.
+    const WorldController* world = WorldController::GetInstance();
+    const auto* base = dynamic_cast<const EnemyBaseLink*>(world ? world->GetBuilding(destroyedEnemyBase) : nullptr);
+    return base && base->IsDestroyed();
 }
 
 engine::Routine GeneratorShowTutorial::ResumeCheck() {
