@@ -44,6 +44,9 @@ struct HostileCase {
     std::function<void(const fs::path&)> make;
     bool playsTheFight = true;  // false: the saves say the zones are won, there is no fight to start
     bool filesRepairable = true;
+    // The preference file is lost: the world tutorial starts again (its
+    // pads hold the hero back), so the run shows that instead of a fight.
+    bool losesPreferences = false;
 };
 
 const std::vector<HostileCase>& hostileCases() {
@@ -121,7 +124,7 @@ const std::vector<HostileCase>& hostileCases() {
              writeSoundSaves(d);
              writeBytes(d / "player-prefs.txt", "payload-siege preferences 1\ni\tLastUnlockedAreaID\tlots\n\xFF\xFE");
              writeBytes(d / "notifications.json", "{\"due\": [1, 2, {\"x\": ");
-         }},
+         }, true, true, true},
         {"every zone said won, and more", [](const fs::path& d) {
              writeSoundSaves(d);
              writeBytes(d / "player-prefs.txt", "");
@@ -165,7 +168,10 @@ TEST_P(HostileSavesTest, TheGamePlaysOnAndLeavesSoundFiles) {
     EXPECT_EQ(report.at("scene"), 3) << report.dump();
     EXPECT_GE(report.at("coins").get<int>(), 0);
     EXPECT_GE(report.at("tokens").get<int>(), 0);
-    if (c.playsTheFight) {
+    if (c.losesPreferences) {
+        EXPECT_EQ(report.at("tutorial").at("world").at("step"), 1);
+        EXPECT_FALSE(report.at("tutorial").at("world").at("finished").get<bool>());
+    } else if (c.playsTheFight) {
         EXPECT_TRUE(report.at("hero").at("alive").get<bool>());
         EXPECT_GE(report.at("kills").get<int>(), 1) << "the fight went on";
     }

@@ -15,6 +15,7 @@
 
 #include "child_run_support.h"
 #include "headless_run_support.h"
+#include "support/tutorial_state.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         fs::remove_all(folder_);
         fs::create_directories(data_);
+        testsupport::storeTutorialFinished(data_);  // a run about saves, not about the tutorial
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(folder_);

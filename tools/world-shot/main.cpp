@@ -35,6 +35,13 @@
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_system.h"
 #include "game/world/generator.h"
+#include "game/combat/item.h"
+#include "game/core/combat_events.h"
+#include "game/screens/turret_unlock_popup.h"
+#include "game/tutorials/tutorial_manager.h"
+#include "game/tutorials/token_taking_tutorial.h"
+#include "game/world/enemy_base_site.h"
+#include "game/world/turret_unlock_controller.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 
@@ -43,7 +50,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: world-shot [--scene N] [--area N] [--open-generators] [--unlock-area N] [--all-areas] "
-                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone [--weapon-screen]] [--lose] [--ui] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
+                 "[--wait-on-pads] [--units [--poison] [--hero-near]] [--turrets LEVEL] [--won-zones N] [--hero-on-pad] [--win-zone [--weapon-screen]] [--lose] [--ui] [--tutorial-step N] [--distance F] [--frames N] [--size WxH] --out FILE.png\n");
     return 2;
 }
 
@@ -106,6 +113,61 @@ void lineUpTurrets(glm::vec3 centre, int level) {
     }
 }
 
+// Plays world 1's tutorial as a new player would, up to the moment step
+// `step` shows: the tokens handed to the hero, the tutorial's turret pad and
+// its free card, the attack pad, the tenth kill, the zone's base falling.
+// The drone step is reached from a save of two won zones (set before the
+// scene loads) and the next attack pad.
+void playTutorialTo(engine::Engine& engine, int step) {
+    Player* hero = engine.findFirstActive<Player>();
+    const AreaController* areas = AreaController::GetInstance();
+    if (!hero || !areas) return;
+    auto seconds = [&engine](float s) { engine.runFrames(static_cast<int>(s * 60.0f)); };
+    auto put = [&](const glm::vec3& at) {
+        hero->transform().setPosition(at);
+        seconds(0.1f);
+    };
+    auto attackPad = [areas]() -> BuildingArea* {
+        Area* next = areas->GetCurrentLockArea();
+        return next ? next->GetAttackArea() : nullptr;
+    };
+    if (step == TutorialManager::kPowerupShowStep) {
+        seconds(1.0f);
+        if (BuildingArea* pad = attackPad()) put(pad->transform().position());
+        return;
+    }
+    seconds(1.0f);
+    if (step == TutorialManager::kTokenTakingStep) return;
+    std::vector<Item*> items;
+    engine.findAllActive<Item>(items);
+    for (Item* item : items) {
+        if (item->perItemValue != TokenTakingTutorial::kTokenValue) continue;
+        item->canCollect = false;
+        hero->DropItemCollect(*item, item->perItemValue);
+    }
+    seconds(1.5f);
+    std::vector<TurretUnlockController*> pads;
+    areas->GetArea(0)->gameObject().getComponentsInChildren<TurretUnlockController>(pads, true);
+    for (TurretUnlockController* pad : pads)
+        if (pad->turretUnlockAreaData.id == Player::unlockableTurretDuringTut) put(pad->transform().position());
+    if (step == TutorialManager::kTurretUnlockStep) return;
+    seconds(3.0f);
+    if (TurretUnlockPopup* offer = engine.findFirstActive<TurretUnlockPopup>(); offer && !offer->turretUnlockCards.empty())
+        offer->turretUnlockCards.front()->OnCardPressed();
+    put(glm::vec3(-2.0f, 0.0f, -8.0f));
+    if (step == TutorialManager::kAttackStep) return;
+    seconds(2.0f);
+    if (BuildingArea* pad = attackPad()) put(pad->transform().position());
+    seconds(4.0f);
+    put(glm::vec3(2.0f, 0.0f, 12.0f));
+    CombatEvents::WaveDeathCount.raise(10);
+    if (step == TutorialManager::kEnemyBaseShowStep) return;
+    seconds(5.0f);
+    if (Area* next = areas->GetCurrentLockArea())
+        for (const auto& b : std::vector(next->EnemyBases()))
+            if (auto* damageable = dynamic_cast<IDamageable*>(b.get())) damageable->TakeDamage(damageable->CurrentHealth());
+}
+
 }  // namespace
 
 // Every unit of the line-up that throws poison throws it at a spot before the line.
@@ -140,6 +202,7 @@ int main(int argc, char** argv) {
     bool weaponScreen = false;  // with the victory screen: its weapon exit is taken (the world's weapon screen)
     bool lose = false;        // the level is lost as when the hero falls: the lost screen opens
     bool drawUi = false;      // the interface (HUD, popups) over the scene, as the game draws it
+    int tutorialStep = 0;     // world 1's tutorial played up to this step (else a save past the tutorial)
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -161,6 +224,11 @@ int main(int argc, char** argv) {
         else if (arg == "--weapon-screen") weaponScreen = winZone = drawUi = true;
         else if (arg == "--lose") lose = drawUi = true;
         else if (arg == "--ui") drawUi = true;
+        else if (arg == "--tutorial-step" && hasValue) {
+            tutorialStep = std::atoi(argv[++i]);
+            if (tutorialStep < 1 || tutorialStep > TutorialManager::kPowerupShowStep) return usage();
+            drawUi = true;
+        }
         else if (arg == "--won-zones" && hasValue) wonZones = std::atoi(argv[++i]);
         else if (arg == "--distance" && hasValue) {
             distance = static_cast<float>(std::atof(argv[++i]));
@@ -200,10 +268,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(saves);
     engine::setDataFolderOverride(saves);
     SaveLoadManager::SetDataFolder(saves.string());
-    if (wonZones >= 0) {
-        engine::preferences().setInt("LastUnlockedAreaID", wonZones);
-        engine::preferences().flush();
+    if (wonZones >= 0) engine::preferences().setInt("LastUnlockedAreaID", wonZones);
+    // A review of the world sees it past its tutorial unless it asks for a step.
+    if (tutorialStep == 0) engine::preferences().setInt(TutorialManager::kTutorialFinishedKey, 1);
+    if (tutorialStep == TutorialManager::kPowerupShowStep) {
+        engine::preferences().setInt(TutorialManager::kTutorialIdKey, tutorialStep);
+        engine::preferences().setInt("LastUnlockedAreaID", std::max(wonZones, 2));
     }
+    engine::preferences().flush();
     int code = 0;
     {
         engine::Engine engine(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
@@ -249,7 +321,7 @@ int main(int argc, char** argv) {
         // Look at the chosen area from the follow camera's offset (with the
         // hero on a pad and no area named, the camera keeps following it).
         CameraFollow* camera = CameraFollow::GetInstance();
-        if (camera && areas && areas->GetArea(area) && !(heroOnPad && area == 0)) {
+        if (camera && areas && areas->GetArea(area) && !(heroOnPad && area == 0) && tutorialStep == 0) {
             const glm::vec3 at = areas->GetArea(area)->transform().position();
             const glm::vec3 p = camera->transform().position();
             // The follow camera's offset, taken `distance` times as far back for a wider view.
@@ -280,6 +352,7 @@ int main(int argc, char** argv) {
             }
         }
         if (lose) LevelLoss::Report();
+        if (tutorialStep > 0) playTutorialTo(engine, tutorialStep);
         engine.runFrames(frames);
         if (weaponScreen) {
             if (WeaponPopupLink* weapons = engine::findLink<WeaponPopupLink>()) weapons->SetView(true);
