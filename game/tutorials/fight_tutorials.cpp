@@ -5,6 +5,7 @@
 #include "game/combat/camera_follow.h"
 #include "game/core/combat_events.h"
 #include "game/core/links/enemy_links.h"
+#include "game/core/overlay_stack.h"
 #include "game/tutorials/step_helpers.h"
 #include "game/tutorials/tutorial_manager.h"
 #include "game/world/area.h"
@@ -133,11 +134,18 @@ void GeneratorShowTutorial::StartIfCurrent() {
 void GeneratorShowTutorial::OnTutorialStart() {
     if (started_ || !tutorial_steps::ManagerIfCurrent(id)) return;
     started_ = true;
+    startRoutine(ShowWhenNoPopup());
+}
+
+engine::Routine GeneratorShowTutorial::ShowWhenNoPopup() {
+    // The fall that starts this step may win the zone: its victory screen
+    // comes first, the camera and the message after it.
+    co_await engine::WaitUntil{[] { return !OverlayStack::IsOverlayUiActive(); }};
     engine::GameObject* target = generator.get();
     CameraFollow* camera = CameraFollow::GetInstance();
     if (!target || !camera) {
         OnCameraArrived();
-        return;
+        co_return;
     }
     const engine::Handle<GeneratorShowTutorial> self(this);
     camera->PermanentFocusOnObject(*target, [self] {

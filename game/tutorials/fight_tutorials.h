@@ -74,6 +74,7 @@ private:
     void OnEnemyBaseDestroyed(std::int32_t buildingId);
     void StartIfCurrent();
     engine::Routine ResumeCheck();
+    engine::Routine ShowWhenNoPopup();
     void OnCameraArrived();
     bool started_ = false;
 };

@@ -27,6 +27,7 @@ protected:
     void freshSaves() {
         fs::remove_all(dataFolder());
         fs::create_directories(dataFolder());
+        if (tutorialFinished_) testsupport::storeTutorialFinished(dataFolder());
     }
     nlohmann::json dump(const char* file) const {
         const fs::path out = folder_ / "dump.json";

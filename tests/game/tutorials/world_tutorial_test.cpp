@@ -233,18 +233,17 @@ TEST_F(WorldTutorialTest, TheFirstFightShowsTheBaseThenTheGeneratorMessageWhoseT
     base.TakeDamage(1.0e9f);
     runSeconds(0.2f);
     EXPECT_EQ(step(), 5);
-    runSeconds(3.0f);
     TutorialMessage& message = *eng->findFirstActive<GeneratorShowTutorial>()->generatorMessage;
+    runSeconds(3.0f);
     ASSERT_TRUE(message.IsShown());
     EXPECT_TRUE(OverlayStack::IsOpen(message));
     EXPECT_FLOAT_EQ(GameTimeScale::Current(), TutorialMessage::kSlowTimeScale);
-    runSeconds(2.2f * TutorialMessage::kSlowTimeScale);  // real time runs slower than the frames' game time here
     eng->runFrames(60 * 3);
     ASSERT_TRUE(message.AcceptsTap());
     message.button->onPointerClick(engine::PointerEvent{});
     EXPECT_EQ(step(), 6);
     EXPECT_FLOAT_EQ(GameTimeScale::Current(), 1.0f);
-    const Generator& generator = generatorOf(1);
+    const Generator& generator = generatorOf(2);
     EXPECT_LT(flatDistance(arrowTarget(), generator.transform().position()), 0.01f);
 }
 
