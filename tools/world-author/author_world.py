@@ -149,14 +149,14 @@ def anchor_distances(points):
 class Zone:
     """One area: a rectangle on the ground, entered from one side and left by another."""
 
-    def __init__(self, number, spec):
+    def __init__(self, number, desc):
         self.number = number
-        self.spec = spec
-        self.cx, self.cz = spec["centre"]
-        self.w, self.d = spec["size"]
-        self.entry = spec.get("entry")
-        self.exit = spec.get("exit")
-        self.exit_at = float(spec.get("exitAt", 0.0))  # offset of the way out along the exit edge
+        self.desc = desc
+        self.cx, self.cz = desc["centre"]
+        self.w, self.d = desc["size"]
+        self.entry = desc.get("entry")
+        self.exit = desc.get("exit")
+        self.exit_at = float(desc.get("exitAt", 0.0))  # offset of the way out along the exit edge
 
     def rel(self, p):
         return [self.cx + p[0], 0.0, self.cz + p[1]]
@@ -304,7 +304,7 @@ class World:
         k = z.number
         before = self.zones[k - 1]
         way = self.openings[k - 1]
-        lateral = float(before.spec.get("attackPadSide", 6.0))
+        lateral = float(before.desc.get("attackPadSide", 6.0))
         ax, az = axis_along(before.exit)
         p = step(way, inward(before.exit), 5.5)
         p = [p[0] + ax * lateral, 0.0, p[2] + az * lateral]
@@ -319,12 +319,12 @@ class World:
                                  oid=f"area{k}-attack-ring"),
                              obj("Disc", [0, 0.12, 0], [4, 0.05, 4], components=[mesh("Cylinder", "#FF7A1A")])])
 
-    def generator(self, z, index, spec):
+    def generator(self, z, index, desc):
         k = z.number
         gid = f"w{self.world}a{k}-generator" + ("" if index == 0 else str(index + 1))
         building = 100 + k + 10 * index
-        gx, gz = spec["at"]
-        px, pz = spec.get("pad", [-3.5 if gx > 0 else 3.5, -1.0])
+        gx, gz = desc["at"]
+        px, pz = desc.get("pad", [-3.5 if gx > 0 else 3.5, -1.0])
         prices = self.L["prices"]
         coins = int(prices["generatorCoins"][k - 1])
         tokens = int(prices["generatorTokens"][k - 1])
@@ -363,10 +363,10 @@ class World:
                                      obj("CoinLabel", [0, 0.2, 0.0], components=[{"type": "WorldLabel", "fields": {"color": "#181C24"}}],
                                          oid=f"{gid}-coins")])])
 
-    def enemy_base(self, z, index, spec):
+    def enemy_base(self, z, index, desc):
         k = z.number
         bid = f"w{self.world}a{k}-base{index + 1}"
-        bx, bz = spec["at"]
+        bx, bz = desc["at"]
         world_base = z.rel([bx, bz])
         # Units leave on the side facing the way in, walk out through it and
         # stop 3.5 units short of the payload waiting in the zone before.
@@ -377,10 +377,10 @@ class World:
         n = math.hypot(*to_way) or 1.0
         spawn = [to_way[0] / n * 3.5, 0.0, to_way[1] / n * 3.5]
         pts = [spawn]
-        for v in spec.get("via", []):
+        for v in desc.get("via", []):
             w = z.rel(v)
             pts.append([w[0] - world_base[0], 0.0, w[2] - world_base[2]])
-        lane = float(spec.get("lane", 0.0))
+        lane = float(desc.get("lane", 0.0))
         ax, az = axis_along(z.entry)
         for depth in (3.0, -2.0):
             q = step(way, (fx, fz), depth)
@@ -401,11 +401,11 @@ class World:
         children += [obj("Indicator", [0, 7, 0], oid=f"{bid}-indicator", active=False,
                          components=[{"type": "WaypointIndicator", "fields": {"color": "#D55E00", "icon": "Cross", "worldOffset": [0, 0, 0]}}]),
                      obj("HealthBar", [0, 6.5, 0], oid=f"{bid}-health",
-                         components=[{"type": "WorldHealthBar", "fields": {"offset": [0, 0, 0], "icon": "Cross", "size": [96, 12]}}]),
+                         components=[{"type": "UIHealthBar", "fields": {"offset": [0, 0, 0], "icon": "Cross", "size": [96, 12]}}]),
                      obj("UnitSpawn", spawn, oid=f"{bid}-spawn"),
                      obj("UnitPath", [0, 0, 0], components=[{"type": "PathComponent", "id": f"{bid}-path",
                                                              "fields": {"localPoints": [r3(p) for p in pts]}}])]
-        guards = spec.get("guardRadius", 4.5)
+        guards = desc.get("guardRadius", 4.5)
         return obj(bid, [bx, 0, bz],
                    components=[{"type": "EnemyBaseSite", "id": bid, "startOrder": -10, "fields": {
                        "buildingId": 200 + 10 * k + index + 1, "buildingType": "ENEMY_BASE", "currentState": "LOCKED",
@@ -455,21 +455,21 @@ class World:
                              obj("Label", [0, 0.2, 0], components=[{"type": "WorldLabel"}], oid=f"{pid}-label"),
                              obj("SpawnPoint", [0, 0, 0], oid=f"{pid}-spawn")])
 
-    def obstacle(self, z, i, spec):
+    def obstacle(self, z, i, desc):
         """A solid outcrop inside a zone: the way forks round it."""
-        x, zz = spec["at"]
-        sx, sz = spec["size"]
-        h = spec.get("height", 2.6)
+        x, zz = desc["at"]
+        sx, sz = desc["size"]
+        h = desc.get("height", 2.6)
         colour = self.look["outcrop"]
-        return obj(f"Outcrop{i + 1}", [x, h / 2.0, zz], [sx, h, sz], [0, spec.get("yaw", 0), 0],
+        return obj(f"Outcrop{i + 1}", [x, h / 2.0, zz], [sx, h, sz], [0, desc.get("yaw", 0), 0],
                    components=[mesh("Cube", colour), {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}])
 
     def area(self, z):
         k = z.number
         aid, wid = self.ids(k)
-        spec = z.spec
+        desc = z.desc
         children = [self.lower_ground(z)]
-        spawn = spec.get("spawn", [0.0, -5.0 if k == 0 else -1.0])
+        spawn = desc.get("spawn", [0.0, -5.0 if k == 0 else -1.0])
         children.append(obj("SpawnPoint", [spawn[0], 0, spawn[1]], oid=f"{aid}-spawn"))
         children.append(self.gate(z))
         fields = {"splineValue": round(self.stop_seconds[k], 2), "perWaveDelay": 10.0, "lowerGroundRend": f"#{aid}-lower",
@@ -479,16 +479,16 @@ class World:
             children.append(self.upper_ground(z))
             children.append(self.border(z))
             children.append(self.attack_pad(z))
-            gens = [self.generator(z, i, g) for i, g in enumerate(spec["generators"])]
-            bases = [self.enemy_base(z, i, b) for i, b in enumerate(spec["bases"])]
+            gens = [self.generator(z, i, g) for i, g in enumerate(desc["generators"])]
+            bases = [self.enemy_base(z, i, b) for i, b in enumerate(desc["bases"])]
             children += gens + bases
             fields.update({"upperGroundRend": f"#{aid}-upper", "toxicArea": f"#{aid}-toxic", "attackArea": f"#{aid}-attack",
                            "generators": [f"#{g['name']}" for g in gens], "enemyBases": [f"#{b['name']}" for b in bases]})
-        pads = spec.get("turretPads", [])
+        pads = desc.get("turretPads", [])
         if pads:
             children += [self.turret_pad(z, i, p) for i, p in enumerate(pads)]
             fields["turrets"] = [f"#{wid}-turret-pad{i + 1}" for i in range(len(pads))]
-        children += [self.obstacle(z, i, o) for i, o in enumerate(spec.get("outcrops", []))]
+        children += [self.obstacle(z, i, o) for i, o in enumerate(desc.get("outcrops", []))]
         children += self.zone_dressing(z)
         # key order as the other scenes: fields after lists of links
         return obj(f"Area{k}", [z.cx, 0.0, z.cz], components=[{"type": "Area", "id": aid, "fields": fields}], children=children)
@@ -496,7 +496,7 @@ class World:
     def zone_dressing(self, z):
         """Small props authored per zone (camp, wrecks): relative to its centre."""
         out = []
-        for i, p in enumerate(z.spec.get("props", [])):
+        for i, p in enumerate(z.desc.get("props", [])):
             kind = self.look["props"][p["kind"]]
             pos = [p["at"][0], kind.get("y", 0.0), p["at"][1]]
             rot = [0, p.get("yaw", 0), 0]
@@ -515,7 +515,7 @@ class World:
                 before = self.zones[k - 1]
                 pts.append(step(way, inward(before.exit), 2.5))
                 pts.append(step(way, SIDES[before.exit], GAP + 2.5))
-            s = z.spec.get("stop", [0.0, 0.0])
+            s = z.desc.get("stop", [0.0, 0.0])
             stop_index.append(len(pts))
             pts.append(z.rel(s))
         last = self.zones[-1]
@@ -711,7 +711,7 @@ class World:
 
     def pickups(self):
         z = self.zones[0]
-        sp = z.spec.get("spawn", [0.0, -5.0])
+        sp = z.desc.get("spawn", [0.0, -5.0])
         out = []
         for i in range(8):
             out.append(placed("Coin", f"Coin{i + 1}", z.rel([sp[0] - 3 + 1.5 * i * 0.8, sp[1] + 3 + 1.5 * i])))
@@ -736,7 +736,7 @@ class World:
         self.build_track()
         areas = [self.area(z) for z in self.zones]
         mother, mother_ground = self.mother_base()
-        first_spawn = self.zones[0].rel(self.zones[0].spec.get("spawn", [0.0, -5.0]))
+        first_spawn = self.zones[0].rel(self.zones[0].desc.get("spawn", [0.0, -5.0]))
         first_pad = self.openings[0]
         objects = [
             obj("WorldController", components=[{"type": "WorldController", "fields": {
@@ -777,7 +777,7 @@ class World:
 
     def place_camera(self, objects):
         """Cameras start where they follow the hero from: its spawn plus world 1's offset from its own."""
-        start = self.zones[0].rel(self.zones[0].spec.get("spawn", [0.0, -5.0]))
+        start = self.zones[0].rel(self.zones[0].desc.get("spawn", [0.0, -5.0]))
         for o in objects:
             if o.get("name") in ("MainCamera", "UICamera"):
                 pos = o["transform"]["position"]
