@@ -314,11 +314,13 @@ TEST_F(WorldTutorialTest, GeneratorStepResumedAfterItsBaseFellStillShowsTheMessa
     runSeconds(4.0f);
     TutorialMessage& message = *eng->findFirstActive<GeneratorShowTutorial>()->generatorMessage;
     EXPECT_TRUE(message.IsShown()) << "the fall that starts the step will not come again";
+    // The restart below destroys the message with its world.
+    const auto messageId = message.messageId;
 
     // Dismissed once but the step not ended (a quit between the two): the
     // message is not shown again and the step ends.
     restartProcess();
-    engine::preferences().setInt(TM::MessageKey(message.messageId), 1);
+    engine::preferences().setInt(TM::MessageKey(messageId), 1);
     engine::preferences().flush();
     loadWorld();
     runSeconds(4.0f);
