@@ -25,9 +25,8 @@ protected:
         : folder_(std::filesystem::temp_directory_path() / ("ps-" + name + "-" + std::to_string(::getpid()))) {}
     void SetUp() override {
         std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(dataFolder());
         engine::setDataFolderOverride(dataFolder());
-        if (tutorialFinished_) testsupport::storeTutorialFinished(dataFolder());
+        freshSaves();
     }
     void TearDown() override {
         engine::clearDataFolderOverride();
@@ -38,6 +37,12 @@ protected:
         std::filesystem::remove_all(folder_, ec);
     }
     std::filesystem::path dataFolder() const { return folder_ / "data"; }
+    // The saves of earlier runs gone; scripts and reports beside them stay.
+    void freshSaves() {
+        std::filesystem::remove_all(dataFolder());
+        std::filesystem::create_directories(dataFolder());
+        if (tutorialFinished_) testsupport::storeTutorialFinished(dataFolder());
+    }
     // Headless over the test's data folder (runGame's part, which runHeadless
     // leaves out, included), with the report read back.
     nlohmann::json runWithReport(AppOptions o) {

@@ -2,9 +2,6 @@
 // World 1 headless under a scripted stick, as the app tests drive it: a
 // route of stops turned into `--input` lines, and a fixture that runs the
 // game in a folder of its own and reads back its `--report`.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +12,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "app/quit_signal.h"
-#include "app/run_loop.h"
-#include "engine/data_folder.h"
-#include "support/tutorial_state.h"
-#include "engine/static_reset.h"
-#include "game/core/save/save_load_manager.h"
+#include "headless_run_support.h"
 
 namespace scripted_run {
 
@@ -66,48 +58,16 @@ inline std::int64_t writeRoute(const fs::path& file, glm::vec2 from, const std::
 
 // Runs world 1 headless with saves in a folder of its own (named after
 // `name` and the process), and returns the run's report.
-class ScriptedRunTest : public ::testing::Test {
+class ScriptedRunTest : public apptest::HeadlessRunTest {
 protected:
-    explicit ScriptedRunTest(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("ps-" + name + "-" + std::to_string(::getpid()))) {}
-    void SetUp() override {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "data");
-        engine::setDataFolderOverride(folder_ / "data");
-        if (tutorialFinished_) testsupport::storeTutorialFinished(folder_ / "data");
-    }
-    void TearDown() override {
-        engine::clearDataFolderOverride();
-        SaveLoadManager::Reset();
-        engine::resetStatics();
-        clearQuitSignal();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    // The saves of earlier runs gone; scripts stay.
-    void freshSaves() {
-        fs::remove_all(folder_ / "data");
-        fs::create_directories(folder_ / "data");
-        if (tutorialFinished_) testsupport::storeTutorialFinished(folder_ / "data");
-    }
+    explicit ScriptedRunTest(const std::string& name) : HeadlessRunTest(name) {}
     nlohmann::json run(std::int64_t frames, const std::optional<fs::path>& script) {
         AppOptions o;
-        o.headless = true;
         o.scene = 3;
         o.frames = frames;
-        o.dataDir = (folder_ / "data").string();
-        o.report = (folder_ / "report.json").string();
         if (script) o.inputFile = script->string();
-        EXPECT_EQ(runHeadless(o).exitCode, 0);
-        engine::resetStatics();
-        engine::setDataFolderOverride(folder_ / "data");
-        std::ifstream in(*o.report);
-        return nlohmann::json::parse(in);
+        return runWithReport(o);
     }
-    const fs::path folder_;
-    // Saves start with the world tutorial finished unless a test about the
-    // tutorial clears this in its constructor.
-    bool tutorialFinished_ = true;
 };
 
 }  // namespace scripted_run

@@ -31,11 +31,11 @@ protected:
     // earlier zone go into the economy file.
     void startWithTokens(std::int32_t tokens) {
         run(5, std::nullopt);
-        SaveLoadManager::SetDataFolder((folder_ / "data").string());
+        SaveLoadManager::SetDataFolder(dataFolder().string());
         SaveLoadManager::SaveEconomyData(EconomyData(0, tokens, 0, 0));
         SaveLoadManager::Reset();
         engine::resetStatics();
-        engine::setDataFolderOverride(folder_ / "data");
+        engine::setDataFolderOverride(dataFolder());
     }
 };
 

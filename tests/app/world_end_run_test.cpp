@@ -24,10 +24,10 @@ protected:
     // already back at 0 for the next world.
     void saveWorldOneWon(std::int32_t coins) {
         engine::PreferenceStore prefs;
-        prefs.open(data() / std::string(engine::kPreferenceFileName));
+        prefs.open(dataFolder() / std::string(engine::kPreferenceFileName));
         prefs.setInt("LastUnlockedAreaID", 0);
         ASSERT_TRUE(prefs.flush());
-        SaveLoadManager::SetDataFolder(data().string());
+        SaveLoadManager::SetDataFolder(dataFolder().string());
         PlayerData player;
         player.currentWorldId = 1;
         player.currentAreaId = 6;
@@ -38,7 +38,6 @@ protected:
         SaveLoadManager::SaveEconomyData(economy);
         SaveLoadManager::Reset();
     }
-    scripted_run::fs::path data() const { return folder_ / "data"; }
 };
 
 TEST_F(WorldEndRunTest, AWonWorldPlaysItsEndAndTheTappedContinueMovesThePlayerOn) {
@@ -52,7 +51,7 @@ TEST_F(WorldEndRunTest, AWonWorldPlaysItsEndAndTheTappedContinueMovesThePlayerOn
     EXPECT_EQ(during.at("scene"), 3);
     EXPECT_EQ(during.at("overlays"), nlohmann::json::array({"VictoryPopup"})) << "the last victory screen";
     EXPECT_EQ(during.at("area").at("lastUnlocked"), 5) << "every zone is still won";
-    EXPECT_FALSE(std::filesystem::exists(data() / "buildingData.dat")) << "deleted as the mother base fell";
+    EXPECT_FALSE(std::filesystem::exists(dataFolder() / "buildingData.dat")) << "deleted as the mother base fell";
 
     freshSaves();
     saveWorldOneWon(100);
@@ -61,21 +60,21 @@ TEST_F(WorldEndRunTest, AWonWorldPlaysItsEndAndTheTappedContinueMovesThePlayerOn
     EXPECT_TRUE(after.at("overlays").empty());
     EXPECT_GT(after.at("coins").get<int>(), 100) << "the last zone's coins were granted and kept";
 
-    SaveLoadManager::SetDataFolder(data().string());
+    SaveLoadManager::SetDataFolder(dataFolder().string());
     const PlayerData player = SaveLoadManager::LoadPlayerData().value();
     EXPECT_EQ(player.currentWorldId, 2);
     EXPECT_EQ(player.currentAreaId, 1);
     EXPECT_GE(player.currentXpLevel, 6) << "experience is kept";
     EXPECT_EQ(SaveLoadManager::LoadEconomyData().value().coinCount, after.at("coins").get<int>());
     EXPECT_FALSE(SaveLoadManager::LoadBuildingSavedData().has_value());
-    save::SaveStore store(data().string());
+    save::SaveStore store(dataFolder().string());
     for (const auto name : save::allFileNames()) {
         std::string why;
         EXPECT_NE(save::checkFile(store, name, &why), save::FileHealth::Damaged) << name << ": " << why;
     }
     SaveLoadManager::Reset();
     engine::PreferenceStore prefs;
-    prefs.open(data() / std::string(engine::kPreferenceFileName));
+    prefs.open(dataFolder() / std::string(engine::kPreferenceFileName));
     EXPECT_EQ(prefs.getInt("LastUnlockedAreaID", -1), 0);
 }
 
