@@ -29,24 +29,16 @@
 #include "game/world/generator.h"
 #include "game/world/toxic_area.h"
 #include "game/world/world_layout.h"
-#include "world_test_support.h"
+#include "world1_fixture.h"
 
 namespace {
 
-class LaterWorld : public worldtest::WorldTest, public ::testing::WithParamInterface<int> {
+class LaterWorld : public worldtest::WorldSceneTest, public ::testing::WithParamInterface<int> {
 protected:
     int worldId() const { return GetParam(); }
     int zones() const { return worlds::zonesIn(worldId()); }
 
-    void load() {
-        registerGameScenes(*eng, PS_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(eng->scenes().loadScene(worlds::sceneOf(worldId())));
-        eng->runFrames(3);
-        controller = AreaController::GetInstance();
-        world = WorldController::GetInstance();
-        ASSERT_NE(controller, nullptr);
-        ASSERT_NE(world, nullptr);
-    }
+    void load() { loadWorldScene(worlds::sceneOf(worldId())); }
     // A player who has just finished the world before: the record names this
     // world, no building file and no stored zone yet.
     void moveHere() {
@@ -64,14 +56,6 @@ protected:
         engine::preferences().flush();
         load();
     }
-    std::vector<int> shown() const {
-        std::vector<int> out;
-        for (std::size_t i = 0; i < controller->allAreas.size(); ++i)
-            if (controller->allAreas[i]->gameObject().child(0)->activeSelf()) out.push_back(static_cast<int>(i));
-        return out;
-    }
-    Generator& generatorOf(int area) const { return *controller->GetArea(area)->Generators().front(); }
-
     // What every fresh start of the world shows, whoever starts it.
     void expectFreshStart() {
         ASSERT_EQ(controller->AllAreas().size(), static_cast<std::size_t>(zones() + 1));
@@ -120,9 +104,6 @@ protected:
             EXPECT_FALSE(generatorOf(i).GetBuildingData().unlockItemsAmount.empty());
         }
     }
-
-    AreaController* controller = nullptr;
-    WorldController* world = nullptr;
 };
 
 TEST_P(LaterWorld, LoadsFromAFreshFolderWithTheStartAndTheFirstZoneShown) {

@@ -1,7 +1,8 @@
 #pragma once
-// World 1 loaded from its scene file through the game's own scene
+// A world loaded from its scene file through the game's own scene
 // registration (physics, the first scene's game manager and all), on the
-// test's data folder; restartable like a new run of the game.
+// test's data folder; restartable like a new run of the game. World 1's
+// fixture, and the later worlds' (one scene each), start from it.
 #include <vector>
 
 #include "engine/engine.h"
@@ -16,11 +17,11 @@ namespace worldtest {
 
 constexpr int kWorld1Scene = 3;
 
-class World1Scene : public worldtest::WorldTest {
+class WorldSceneTest : public worldtest::WorldTest {
 protected:
-    void load() {
+    void loadWorldScene(int scene) {
         registerGameScenes(*eng, PS_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(eng->scenes().loadScene(kWorld1Scene));
+        ASSERT_TRUE(eng->scenes().loadScene(scene));
         eng->runFrames(3);
         controller = AreaController::GetInstance();
         world = WorldController::GetInstance();
@@ -39,6 +40,11 @@ protected:
 
     AreaController* controller = nullptr;
     WorldController* world = nullptr;
+};
+
+class World1Scene : public WorldSceneTest {
+protected:
+    void load() { loadWorldScene(kWorld1Scene); }
 };
 
 }  // namespace worldtest
