@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace child_run {
 
@@ -84,6 +88,22 @@ inline int checkSaves(const fs::path& folder, const fs::path& scratch, std::stri
     const int code = run({savetoolBinary().string(), "check", folder.string()}, log);
     if (said) *said = readText(log);
     return code;
+}
+
+// `savetool dump FILE` read back (null when it refused the file).
+inline nlohmann::json dumpSave(const fs::path& file, const fs::path& scratch) {
+    const fs::path out = scratch / "dump.json";
+    fs::remove(out);
+    if (run({savetoolBinary().string(), "dump", file.string()}, out) != 0) return nullptr;
+    return nlohmann::json::parse(readText(out), nullptr, false);
+}
+
+// A whole-number preference as the game stored it in `folder` (0 when absent).
+inline std::int32_t savedPreference(const fs::path& folder, const std::string& key) {
+    const std::string prefs = readText(folder / "player-prefs.txt");
+    const std::string line = "i\t" + key + "\t";
+    const auto at = prefs.find(line);
+    return at == std::string::npos ? 0 : std::atoi(prefs.c_str() + at + line.size());
 }
 
 }  // namespace child_run

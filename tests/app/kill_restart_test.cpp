@@ -42,18 +42,7 @@ protected:
         return {child_run::gameBinary().string(), "--headless", "--scene", "3", "--frames", "2",
                 "--data-dir", data_.string(), "--report", (folder_ / "report.json").string()};
     }
-    nlohmann::json dump(const char* file) const {
-        const fs::path log = folder_ / "dump.json";
-        fs::remove(log);
-        if (child_run::run({child_run::savetoolBinary().string(), "dump", (data_ / file).string()}, log) != 0) return nullptr;
-        return nlohmann::json::parse(child_run::readText(log), nullptr, false);
-    }
-    std::int32_t savedLastUnlockedArea() const {
-        const std::string prefs = child_run::readText(data_ / "player-prefs.txt");
-        const std::string key = "i\tLastUnlockedAreaID\t";
-        const auto at = prefs.find(key);
-        return at == std::string::npos ? 0 : std::atoi(prefs.c_str() + at + key.size());
-    }
+    nlohmann::json dump(const char* file) const { return child_run::dumpSave(data_ / file, folder_); }
 
     const fs::path folder_ = fs::temp_directory_path() / ("ps-kill-" + std::to_string(::getpid()));
     const fs::path data_ = folder_ / "data";
@@ -94,7 +83,7 @@ TEST_F(KillRestartTest, AKilledRunLeavesSoundSavesAndTheRestartContinuesFromThem
         ASSERT_EQ(child_run::checkSaves(data_, folder_, &said), 0) << said;
         const nlohmann::json economy = dump("economy.dat");
         ASSERT_TRUE(economy.is_object()) << "the economy file is written at start";
-        const std::int32_t area = savedLastUnlockedArea();
+        const std::int32_t area = child_run::savedPreference(data_, "LastUnlockedAreaID");
         EXPECT_GE(area, lastArea) << "a won zone was lost";
         lastArea = area;
 
