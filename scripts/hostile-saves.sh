@@ -24,11 +24,8 @@ while [[ $# -gt 0 ]]; do
         *) echo "hostile-saves.sh: unknown option $1 (--until GOAL, --keep DIR, --asan)" >&2; exit 2 ;;
     esac
 done
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)" --target payload-siege savetool
-game="build/$preset/app/payload-siege"
-savetool="build/$preset/tools/savetool/savetool"
+source scripts/lib/game-build.sh
+build_game "$preset" payload-siege savetool
 work="${keep:-$(mktemp -d)}"
 mkdir -p "$work"
 

@@ -24,9 +24,8 @@ while [[ $# -gt 0 ]]; do
         *) echo "kill-runs.sh: unknown option $1 (--rounds N, --until GOAL, --max-ms MS, --seed N, --asan)" >&2; exit 2 ;;
     esac
 done
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)" --target test_app payload-siege savetool
+source scripts/lib/game-build.sh
+build_game "$preset" test_app payload-siege savetool
 export PS_KILL_ROUNDS="$rounds" PS_KILL_UNTIL="$until" PS_KILL_MAX_MS="$maxMs"
 if [[ -n "$seed" ]]; then export PS_KILL_SEED="$seed"; fi
 "build/$preset/tests/test_app" --gtest_filter='KillRestartTest.*'

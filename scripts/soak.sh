@@ -25,10 +25,8 @@ while [[ $# -gt 0 ]]; do
         *) echo "soak.sh: unknown option $1 (--worlds N, --until GOAL, --keep DIR, --dev)" >&2; exit 2 ;;
     esac
 done
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)" --target payload-siege savetool
-game="build/$preset/app/payload-siege"
+source scripts/lib/game-build.sh
+build_game "$preset" payload-siege savetool
 work="${keep:-build/$preset/soak}"
 rm -rf "$work"
 mkdir -p "$work/sanitizer"
@@ -89,5 +87,5 @@ if [[ $reports -ne 0 ]]; then
 else
     echo "Sanitizer reports: 0"
 fi
-build/$preset/tools/savetool/savetool check "$work/data" || status=1
+"$savetool" check "$work/data" || status=1
 exit $status
